@@ -1,0 +1,25 @@
+# Finds Recast and Detour (Debian ships neither a .pc file nor a CMake config).
+# Defines RecastNavigation::Recast, ::Detour and ::DetourCrowd.
+find_path(RecastNavigation_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
+find_library(RecastNavigation_Recast_LIBRARY Recast)
+find_library(RecastNavigation_Detour_LIBRARY Detour)
+find_library(RecastNavigation_DetourCrowd_LIBRARY DetourCrowd)
+
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(RecastNavigation REQUIRED_VARS
+  RecastNavigation_INCLUDE_DIR RecastNavigation_Recast_LIBRARY
+  RecastNavigation_Detour_LIBRARY RecastNavigation_DetourCrowd_LIBRARY)
+
+if(RecastNavigation_FOUND)
+  foreach(lib Recast Detour DetourCrowd)
+    if(NOT TARGET RecastNavigation::${lib})
+      add_library(RecastNavigation::${lib} UNKNOWN IMPORTED)
+      set_target_properties(RecastNavigation::${lib} PROPERTIES
+        IMPORTED_LOCATION "${RecastNavigation_${lib}_LIBRARY}"
+        INTERFACE_INCLUDE_DIRECTORIES "${RecastNavigation_INCLUDE_DIR}")
+    endif()
+  endforeach()
+  set_property(TARGET RecastNavigation::DetourCrowd APPEND PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+endif()
+mark_as_advanced(RecastNavigation_INCLUDE_DIR RecastNavigation_Recast_LIBRARY
+  RecastNavigation_Detour_LIBRARY RecastNavigation_DetourCrowd_LIBRARY)

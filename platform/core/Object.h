@@ -1,0 +1,78 @@
+#pragma once
+// Handles: every GameObject and Component has a slot in the engine's object table.
+//
+// A Handle is (slot index, generation). Generation 0 means "none". The slot reads as dead from the
+// moment the object is destroyed, while the memory itself is freed at the end of the frame; when the
+// slot is reused its generation moves on, so an old handle never revives.
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+struct Handle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  ///< 0 = no object
+
+    bool IsNull() const { return generation == 0; }
+    friend bool operator==(const Handle&, const Handle&) = default;
+};
+
+/// Base of everything the engine owns and hands out handles for.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    Handle GetHandle() const { return m_handle; }
+    /// False from the moment Destroy was called on this object (or an ancestor).
+    bool IsAlive() const { return !m_destroyed; }
+
+private:
+    friend class Engine;
+    friend class ObjectTable;
+    Handle m_handle;
+    bool m_destroyed = false;
+};
+
+/// The engine's slot table. One per Engine; the current engine's table resolves every Ref.
+class ObjectTable {
+public:
+    Handle Add(Object& object);
+    /// The live object behind the handle, or nullptr when it is none, destroyed or freed.
+    Object* Resolve(Handle handle) const {
+        if (handle.generation == 0 || handle.index >= m_slots.size()) return nullptr;
+        const Slot& slot = m_slots[handle.index];
+        return (slot.generation == handle.generation && slot.alive) ? slot.object : nullptr;
+    }
+    void MarkDead(Handle handle);
+    /// Frees the slot for reuse; its generation moves on.
+    void Release(Handle handle);
+    std::size_t LiveCount() const { return m_live; }
+
+    /// The table of the engine that exists now (nullptr when none does).
+    static ObjectTable* Current() { return s_current; }
+    static void SetCurrent(ObjectTable* table) { s_current = table; }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+        bool alive = false;
+    };
+    std::vector<Slot> m_slots{Slot{}};  // slot 0 is never used, so {0,0} and {0,1} are both "none"
+    std::vector<std::uint32_t> m_free;
+    std::size_t m_live = 0;
+    static inline ObjectTable* s_current = nullptr;
+};
+
+/// Readable C++ type name ("tarnhold::Tower"), for logs and auto-created objects.
+std::string DemangledName(const std::type_info& type);
+template <class T>
+std::string TypeName() { return DemangledName(typeid(T)); }
+
+}  // namespace platform

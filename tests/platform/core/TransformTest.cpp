@@ -1,0 +1,64 @@
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
+                                                           << b.y << "," << b.z;
+}
+
+TEST(TransformTest, WorldAndLocalThroughParents) {
+    Engine engine;
+    auto& parent = GameObject::Create("p");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    auto& child = GameObject::Create("c", parent.GetTransform());
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +Z to +X; scale 2 doubles the offset.
+    ExpectNear(child.GetTransform().GetPosition(), {12, 0, 0});
+    ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
+    child.GetTransform().SetPosition({10, 0, -4});
+    ExpectNear(child.GetTransform().GetLocalPosition(), {2, 0, 0});
+    // Reparenting keeps the world pose.
+    child.GetTransform().SetParent(nullptr);
+    ExpectNear(child.GetTransform().GetPosition(), {10, 0, -4});
+    ExpectNear(child.GetTransform().GetLossyScale(), {2, 2, 2});
+}
+
+TEST(TransformTest, EulerLookAtAndRotate) {
+    Engine engine;
+    auto& t = GameObject::Create("t").GetTransform();
+    for (glm::vec3 e : {glm::vec3(0, 45, 0), glm::vec3(30, 200, 10), glm::vec3(350, 10, 5)}) {
+        t.SetEulerAngles(e);
+        ExpectNear(t.GetEulerAngles(), e);
+    }
+    t.SetPosition({0, 0, 0});
+    t.LookAt({0, 0, -5});
+    ExpectNear(t.Forward(), {0, 0, -1});
+    ExpectNear(t.Up(), {0, 1, 0});
+    t.LookAt({3, 0, 0});
+    ExpectNear(t.Forward(), {1, 0, 0});
+    t.SetRotation(glm::quat(1, 0, 0, 0));
+    t.Rotate({0, 90, 0});
+    ExpectNear(t.Right(), {0, 0, -1});
+    t.Translate({0, 0, 2});
+    ExpectNear(t.GetPosition(), {2, 0, 0});
+}
+
+TEST(TransformTest, RefusesCycles) {
+    Engine engine;
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b", a.GetTransform());
+    a.GetTransform().SetParent(&b.GetTransform());
+    EXPECT_EQ(a.GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(b.GetTransform().GetParent(), &a.GetTransform());
+}
+
+}  // namespace
