@@ -1,0 +1,364 @@
+#include "platform/storage/SettingsStore.h"
+
+#include "platform/log/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::SettingsStore;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device rd;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("tarnhold-settings-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            out.push_back(entry.path());
+    }
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void RawExec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::int64_t RawPragma(const std::filesystem::path& file, const char* pragma) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    std::int64_t out = -1;
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        out = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+class SettingsStoreFile : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return m_folder.Path() / "nested" / "settings.db"; }
+    TempFolder m_folder;
+};
+
+TEST_F(SettingsStoreFile, ValuesSurviveReopeningAndFoldersAreCreated) {
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = SettingsStore::Open(File());
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->File(), File());
+        store->SetInt("Storage Cash", 1500);
+        store->SetInt("min", std::numeric_limits<std::int32_t>::min());
+        store->SetInt("max", std::numeric_limits<std::int32_t>::max());
+        store->SetFloat("volume", 0.1f);
+        store->SetFloat("inf", std::numeric_limits<float>::infinity());
+        store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store->SetString("TilesData", R"({"items":[{"tileId":2}]})");
+        store->SetString("empty", "");
+        store->SetString("nul", withNul);
+        store->SetString("ключ ü", "värde");
+        store->SetInt("overwritten", 1);
+        store->SetInt("overwritten", 2);
+    }
+    EXPECT_TRUE(std::filesystem::exists(File()));
+    auto store = SettingsStore::Open(File());
+    EXPECT_EQ(store->GetInt("Storage Cash"), 1500);
+    EXPECT_EQ(store->GetInt("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store->GetInt("max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store->GetFloat("volume"), 0.1f);
+    EXPECT_EQ(store->GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan", 1.0f)));
+    EXPECT_EQ(store->GetString("TilesData"), R"({"items":[{"tileId":2}]})");
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "default"), "");
+    EXPECT_EQ(store->GetString("nul"), withNul);
+    EXPECT_EQ(store->GetString("ключ ü"), "värde");
+    EXPECT_EQ(store->GetInt("overwritten"), 2);
+    EXPECT_EQ(RawPragma(File(), "PRAGMA application_id;"), SettingsStore::kApplicationId);
+    EXPECT_EQ(RawPragma(File(), "PRAGMA user_version;"), SettingsStore::kSchemaVersion);
+}
+
+TEST_F(SettingsStoreFile, TwoStoresOnOneFileSeeEachOthersWrites) {
+    auto a = SettingsStore::Open(File());
+    auto b = SettingsStore::Open(File());
+    EXPECT_EQ(b->GetInt("level", 1), 1);
+    a->SetInt("level", 7);
+    EXPECT_EQ(b->GetInt("level", 1), 7);
+    b->DeleteKey("level");
+    EXPECT_FALSE(a->HasKey("level"));
+}
+
+// The write must be in the file (not in a cache or an open transaction) the moment SetInt returns.
+TEST_F(SettingsStoreFile, WriteSurvivesTheProcessBeingKilledRightAfterTheCall) {
+    std::filesystem::create_directories(File().parent_path());
+    constexpr int kWrites = 40;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        platform::Log::SetEnabled(false);
+        auto store = SettingsStore::Open(File());
+        for (int i = 1; i <= kWrites; ++i) {
+            store->SetInt("Storage Cash", i);
+            store->SetString("TilesData", "layout " + std::to_string(i));
+        }
+        char done = 'x';
+        if (write(ready[1], &done, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = SettingsStore::Open(File());
+    EXPECT_EQ(store->GetInt("Storage Cash"), kWrites);
+    EXPECT_EQ(store->GetString("TilesData"), "layout " + std::to_string(kWrites));
+}
+
+struct BadFile {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    const char* reason;  // part of the log line
+};
+
+void WriteGarbage(const std::filesystem::path& file) {
+    std::ofstream(file, std::ios::binary) << "this is not a database, just some bytes\x01\x02\xff";
+}
+void WriteForeignDatabase(const std::filesystem::path& file) {
+    RawExec(file, "CREATE TABLE photos (id INTEGER); INSERT INTO photos VALUES (1);");
+}
+void WriteForeignAppId(const std::filesystem::path& file) {
+    RawExec(file, "PRAGMA application_id = 12345; CREATE TABLE settings (key TEXT);");
+}
+void WriteNewerSchema(const std::filesystem::path& file) {
+    RawExec(file, "PRAGMA application_id = " + std::to_string(SettingsStore::kApplicationId) +
+                      "; PRAGMA user_version = 99; CREATE TABLE future (x);");
+}
+void WriteDamagedPages(const std::filesystem::path& file) {
+    {
+        auto store = SettingsStore::Open(file);
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    // Keep the header, trash the b-tree pages behind it.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 + 100);
+    std::string junk(8192, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+class SettingsStoreBadFile : public SettingsStoreFile, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SettingsStoreBadFile, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
+    std::filesystem::create_directories(File().parent_path());
+    GetParam().make(File());
+    std::string original = ReadFile(File());
+
+    platform::CaptureLog log;
+    {
+        auto store = SettingsStore::Open(File());
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->HasKey("key1"));
+        EXPECT_TRUE(store->Keys().empty());
+        store->SetInt("level", 3);
+    }
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "moved it to")) << GetParam().name;
+    EXPECT_TRUE(log.Contains(GetParam().reason)) << GetParam().name;
+
+    auto moved = MovedAside(File().parent_path());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadFile(moved[0]), original);
+    EXPECT_EQ(SettingsStore::Open(File())->GetInt("level"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsStoreBadFile,
+    ::testing::Values(BadFile{"Garbage", WriteGarbage, "not a database"},
+                      BadFile{"ForeignDatabase", WriteForeignDatabase, "not a settings store"},
+                      BadFile{"ForeignAppId", WriteForeignAppId, "application_id 12345"},
+                      BadFile{"NewerSchema", WriteNewerSchema, "newer version"},
+                      BadFile{"DamagedPages", WriteDamagedPages, "settings.db"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreFile, TwoDamagedFilesInTheSameSecondGetDistinctNames) {
+    std::filesystem::create_directories(File().parent_path());
+    WriteGarbage(File());
+    SettingsStore::Open(File());
+    WriteGarbage(File());
+    SettingsStore::Open(File());
+    EXPECT_EQ(MovedAside(File().parent_path()).size(), 2u);
+}
+
+TEST_F(SettingsStoreFile, MigratesTheFirstLayoutKeepingValuesAndTypes) {
+    std::filesystem::create_directories(File().parent_path());
+    RawExec(File(), "PRAGMA application_id = " + std::to_string(SettingsStore::kApplicationId) +
+                        "; PRAGMA user_version = 1;"
+                        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
+                        "INSERT INTO prefs VALUES ('Storage Cash', 250), ('volume', 0.5), "
+                        "('name', 'Ada'), ('gone', NULL);");
+    {
+        auto store = SettingsStore::Open(File());
+        EXPECT_EQ(store->GetInt("Storage Cash"), 250);
+        EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+        EXPECT_EQ(store->GetString("name"), "Ada");
+        EXPECT_EQ(store->GetString("Storage Cash", "d"), "d");
+        EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Storage Cash", "name", "volume"}));
+    }
+    EXPECT_EQ(RawPragma(File(), "PRAGMA user_version;"), SettingsStore::kSchemaVersion);
+    EXPECT_TRUE(MovedAside(File().parent_path()).empty());
+}
+
+TEST_F(SettingsStoreFile, UnusableFolderFallsBackToMemoryWithoutTouchingAnything) {
+    std::filesystem::path blocker = m_folder.Path() / "blocker";
+    std::ofstream(blocker) << "a file where a folder should be";
+    platform::CaptureLog log;
+    auto store = SettingsStore::Open(blocker / "settings.db");
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(store->File().empty());
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "kept in memory"));
+    store->SetInt("level", 4);
+    EXPECT_EQ(store->GetInt("level"), 4);
+    EXPECT_EQ(ReadFile(blocker), "a file where a folder should be");
+}
+
+TEST_F(SettingsStoreFile, FileThatCannotBeWrittenLogsTheFailedWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    {
+        auto store = SettingsStore::Open(File());
+        store->SetInt("level", 1);
+    }
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
+    std::filesystem::permissions(File().parent_path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    platform::CaptureLog log;
+    auto store = SettingsStore::Open(File());
+    store->SetInt("level", 2);
+    EXPECT_NE(store->GetInt("level"), 2);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "level"));
+}
+
+// Each store kind must behave the same; the typed test runs every case on both.
+struct MemoryStore {
+    static std::unique_ptr<SettingsStore> Make(const TempFolder&) { return SettingsStore::OpenInMemory(); }
+};
+struct FileStore {
+    static std::unique_ptr<SettingsStore> Make(const TempFolder& folder) {
+        return SettingsStore::Open(folder.Path() / "settings.db");
+    }
+};
+
+template <class Kind>
+class SettingsStoreKinds : public ::testing::Test {
+protected:
+    TempFolder m_folder;
+    std::unique_ptr<SettingsStore> m_store = Kind::Make(m_folder);
+};
+using Kinds = ::testing::Types<MemoryStore, FileStore>;
+TYPED_TEST_SUITE(SettingsStoreKinds, Kinds);
+
+TYPED_TEST(SettingsStoreKinds, MissingKeysAndOtherTypesReadTheDefault) {
+    SettingsStore& s = *this->m_store;
+    EXPECT_EQ(s.GetInt("none"), 0);
+    EXPECT_EQ(s.GetInt("none", 42), 42);
+    EXPECT_EQ(s.GetFloat("none"), 0.0f);
+    EXPECT_EQ(s.GetString("none"), "");
+    EXPECT_EQ(s.GetString("none", "d"), "d");
+
+    s.SetInt("i", 5);
+    s.SetFloat("f", 5.0f);
+    s.SetString("s", "5");
+    EXPECT_EQ(s.GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(s.GetString("i", "d"), "d");
+    EXPECT_EQ(s.GetInt("f", -1), -1);
+    EXPECT_EQ(s.GetString("f", "d"), "d");
+    EXPECT_EQ(s.GetInt("s", -1), -1);
+    EXPECT_EQ(s.GetFloat("s", -1.0f), -1.0f);
+
+    s.SetString("i", "now text");
+    EXPECT_EQ(s.GetInt("i", -1), -1);
+    EXPECT_EQ(s.GetString("i"), "now text");
+}
+
+TYPED_TEST(SettingsStoreKinds, HasDeleteAndKeys) {
+    SettingsStore& s = *this->m_store;
+    EXPECT_FALSE(s.HasKey("b"));
+    s.SetInt("b", 1);
+    s.SetString("a", "x");
+    s.SetFloat("C", 1.0f);
+    s.SetString("", "empty key");
+    EXPECT_TRUE(s.HasKey("b"));
+    EXPECT_TRUE(s.HasKey(""));
+    EXPECT_FALSE(s.HasKey("B"));
+    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"", "C", "a", "b"}));
+
+    s.DeleteKey("b");
+    s.DeleteKey("never there");
+    EXPECT_FALSE(s.HasKey("b"));
+    EXPECT_EQ(s.GetInt("b", 9), 9);
+    EXPECT_EQ(s.Keys().size(), 3u);
+
+    s.DeleteAll();
+    EXPECT_TRUE(s.Keys().empty());
+    s.SetInt("b", 2);
+    EXPECT_EQ(s.GetInt("b"), 2);
+}
+
+TYPED_TEST(SettingsStoreKinds, KeysThatLookLikeSqlAreJustKeys) {
+    SettingsStore& s = *this->m_store;
+    const std::string nasty = "x'); DROP TABLE settings; --";
+    s.SetString(nasty, "still here");
+    s.SetInt("other", 1);
+    EXPECT_EQ(s.GetString(nasty), "still here");
+    s.DeleteKey("%");
+    EXPECT_EQ(s.Keys().size(), 2u);
+}
+
+}  // namespace
