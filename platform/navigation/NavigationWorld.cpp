@@ -1,0 +1,830 @@
+#include "platform/navigation/NavigationWorld.h"
+
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshBake.h"
+
+#include "DetourCommon.h"
+#include "DetourCrowd.h"
+#include "DetourNavMesh.h"
+#include "DetourNavMeshQuery.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace platform {
+
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "navigation assumes 32-bit polygon references");
+
+namespace {
+
+constexpr int kMaxPathPolys = 256;  // the crowd's corridors hold this many polygons
+constexpr int kMaxCorners = 64;
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
+constexpr unsigned char kSteeringFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// An agent joins at the mesh point nearest to where it stands, within this many metres around.
+constexpr float kPlacementReach = 5.0f;
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+bool Waiting(unsigned char targetState) {
+    return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+NavAgentParams Sanitized(NavAgentParams p, float maxRadius) {
+    auto fix = [](float& value, float low, float high, float fallback, const char* name) {
+        if (!std::isfinite(value)) {
+            Log::Warning("Navigation: agent {} is not a number; using {}", name, fallback);
+            value = fallback;
+        } else if (value < low || value > high) {
+            float clamped = std::clamp(value, low, high);
+            Log::Warning("Navigation: agent {} {} is out of range; using {}", name, value, clamped);
+            value = clamped;
+        }
+    };
+    fix(p.radius, 0.01f, maxRadius, std::min(0.5f, maxRadius), "radius");
+    fix(p.height, 0.01f, 1000.0f, 2.0f, "height");
+    fix(p.speed, 0.0f, 1000.0f, 3.5f, "speed");
+    fix(p.acceleration, 0.0f, 100000.0f, 8.0f, "acceleration");
+    if (p.avoidanceQuality < 0 || p.avoidanceQuality > 3) {
+        Log::Warning("Navigation: agent avoidance quality {} is out of range 0..3", p.avoidanceQuality);
+        p.avoidanceQuality = std::clamp(p.avoidanceQuality, 0, 3);
+    }
+    return p;
+}
+
+}  // namespace
+
+struct NavigationWorld::Shape {
+    std::uint32_t id = 0;
+    BakeShape shape;
+};
+
+struct NavigationWorld::AgentSlot {
+    std::uint32_t generation = 1;
+    bool used = false;
+    int crowdIndex = -1;
+    NavMeshAgent* owner = nullptr;
+    NavAgentParams params;
+    glm::vec3 position{0.0f};     // where the agent waits while it is not in the crowd
+    glm::vec3 destination{0.0f};  // as asked for
+    glm::vec3 target{0.0f};       // snapped to the mesh
+    dtPolyRef targetRef = 0;
+    bool hasDestination = false;
+    bool snapped = false;   // target/targetRef belong to the current mesh
+    bool pending = false;   // waiting in the path queue
+    bool deferred = false;  // destination changed while stopped; asked for on resuming
+    bool stopped = false;
+    bool failed = false;    // no way at all from where the agent stands
+    bool loggedOffMesh = false;
+};
+
+void NavigationWorld::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+void NavigationWorld::Deleters::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+void NavigationWorld::Deleters::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+
+NavigationWorld::NavigationWorld() : m_filter(std::make_unique<dtQueryFilter>()) {}
+
+NavigationWorld::~NavigationWorld() {
+    // Components may outlive the service during engine shutdown; they must not call back.
+    for (AgentSlot& slot : m_slots)
+        if (slot.used && slot.owner) slot.owner->Detach();
+}
+
+std::size_t NavigationWorld::ShapeCount() const { return m_shapes.size(); }
+
+// --- Geometry -----------------------------------------------------------------------------------
+
+std::uint32_t NavigationWorld::AddShape(Shape shape) {
+    shape.id = m_nextShapeId++;
+    m_shapes.push_back(std::move(shape));
+    return m_shapes.back().id;
+}
+
+std::uint32_t NavigationWorld::AddWalkableTriangles(std::span<const glm::vec3> vertices,
+                                                    std::span<const std::uint32_t> indices) {
+    if (indices.empty() || indices.size() % 3 != 0) {
+        Log::Error("Navigation: walkable triangles need a non-zero multiple of three indices (got {})", indices.size());
+        return 0;
+    }
+    for (const glm::vec3& v : vertices) {
+        if (!Finite(v)) {
+            Log::Error("Navigation: walkable triangles have a vertex that is not finite");
+            return 0;
+        }
+    }
+    Shape shape;
+    shape.shape.kind = BakeShape::Kind::Walkable;
+    shape.shape.vertices.reserve(vertices.size() * 3);
+    for (const glm::vec3& v : vertices) shape.shape.vertices.insert(shape.shape.vertices.end(), {v.x, v.y, v.z});
+    shape.shape.triangles.reserve(indices.size());
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
+            Log::Error("Navigation: walkable triangle {} uses a vertex index beyond the {} vertices given", i / 3,
+                       vertices.size());
+            return 0;
+        }
+        // The ground counts as walkable whichever way the scene wound it: the bake wants up-facing
+        // triangles, so the down-facing ones are turned over.
+        glm::vec3 normal = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (normal.y < 0.0f) std::swap(b, c);
+        shape.shape.triangles.insert(shape.shape.triangles.end(), {int(a), int(b), int(c)});
+    }
+    return AddShape(std::move(shape));
+}
+
+std::uint32_t NavigationWorld::AddGroundRectangle(glm::vec2 cornerA, glm::vec2 cornerB, float y) {
+    glm::vec2 lo = glm::min(cornerA, cornerB), hi = glm::max(cornerA, cornerB);
+    if (!(hi.x > lo.x && hi.y > lo.y) || !std::isfinite(y) || !std::isfinite(lo.x) || !std::isfinite(lo.y) ||
+        !std::isfinite(hi.x) || !std::isfinite(hi.y)) {
+        Log::Error("Navigation: ground rectangle ({}, {})-({}, {}) has no area", cornerA.x, cornerA.y, cornerB.x,
+                   cornerB.y);
+        return 0;
+    }
+    const glm::vec3 corners[] = {{lo.x, y, lo.y}, {lo.x, y, hi.y}, {hi.x, y, hi.y}, {hi.x, y, lo.y}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    return AddWalkableTriangles(corners, indices);
+}
+
+std::uint32_t NavigationWorld::AddBoxObstacle(glm::vec3 center, glm::vec3 halfExtents, float yawDegrees) {
+    if (!Finite(center) || !Finite(halfExtents) || !std::isfinite(yawDegrees) || halfExtents.x <= 0.0f ||
+        halfExtents.y <= 0.0f || halfExtents.z <= 0.0f) {
+        Log::Error("Navigation: box obstacle needs a finite centre and half sizes above 0");
+        return 0;
+    }
+    Shape shape;
+    shape.shape.kind = BakeShape::Kind::Box;
+    float yaw = glm::radians(yawDegrees);
+    glm::vec2 right{std::cos(yaw), -std::sin(yaw)};  // local +X on the x/z plane, turned about +Y
+    glm::vec2 forward{std::sin(yaw), std::cos(yaw)};  // local +Z
+    const glm::vec2 signs[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (glm::vec2 s : signs) {
+        glm::vec2 p = glm::vec2(center.x, center.z) + right * (s.x * halfExtents.x) + forward * (s.y * halfExtents.z);
+        shape.shape.vertices.insert(shape.shape.vertices.end(), {p.x, center.y, p.y});
+    }
+    shape.shape.bottom = center.y - halfExtents.y;
+    shape.shape.top = center.y + halfExtents.y;
+    return AddShape(std::move(shape));
+}
+
+std::uint32_t NavigationWorld::AddCylinderObstacle(glm::vec3 baseCenter, float radius, float height) {
+    if (!Finite(baseCenter) || !std::isfinite(radius) || !std::isfinite(height) || radius <= 0.0f || height <= 0.0f) {
+        Log::Error("Navigation: cylinder obstacle needs a finite base and a radius and height above 0");
+        return 0;
+    }
+    Shape shape;
+    shape.shape.kind = BakeShape::Kind::Cylinder;
+    shape.shape.vertices = {baseCenter.x, baseCenter.y, baseCenter.z};
+    shape.shape.radius = radius;
+    shape.shape.bottom = baseCenter.y;
+    shape.shape.top = baseCenter.y + height;
+    return AddShape(std::move(shape));
+}
+
+bool NavigationWorld::RemoveShape(std::uint32_t id) {
+    auto it = std::find_if(m_shapes.begin(), m_shapes.end(), [id](const Shape& s) { return s.id == id; });
+    if (it == m_shapes.end()) return false;
+    m_shapes.erase(it);
+    return true;
+}
+
+void NavigationWorld::ClearShapes() { m_shapes.clear(); }
+
+int NavigationWorld::PolygonCount() const {
+    if (!m_navMesh) return 0;
+    const dtNavMesh& mesh = *m_navMesh;
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+// --- Bake ---------------------------------------------------------------------------------------
+
+bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
+    std::vector<const BakeShape*> shapes;
+    shapes.reserve(m_shapes.size());
+    for (const Shape& s : m_shapes) shapes.push_back(&s.shape);
+    BakeResult baked = BakeNavMesh(settings, shapes);
+    if (!baked.mesh) return false;  // the bake logged why
+
+    auto query = std::unique_ptr<dtNavMeshQuery, Deleters>(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(baked.mesh, settings.maxSearchNodes))) {
+        dtFreeNavMesh(baked.mesh);
+        Log::Error("Navigation: could not set up path queries on the baked mesh");
+        return false;
+    }
+
+    // Agents keep their places across the new mesh: note them while the old crowd still stands.
+    for (AgentSlot& slot : m_slots) {
+        if (!slot.used) continue;
+        if (slot.crowdIndex >= 0) slot.position = ToVec(m_crowd->getAgent(slot.crowdIndex)->npos);
+        slot.crowdIndex = -1;
+        slot.snapped = false;
+        slot.pending = false;
+        slot.failed = false;
+    }
+    m_pathQueue.clear();
+    m_pathQueueHead = 0;
+    m_crowd.reset();
+    m_crowdCount = 0;
+    m_query = std::move(query);
+    m_navMesh.reset(baked.mesh);
+    m_meshMin = baked.boundsMin;
+    m_meshMax = baked.boundsMax;
+    m_settings = settings;
+    Log::Info("Navigation: baked {} polygons in {} tiles", PolygonCount(), baked.tileCount);
+
+    int capacity = std::max<int>(settings.maxAgents, int(m_liveAgents));
+    if (!BuildCrowd(capacity)) return false;
+    return true;
+}
+
+bool NavigationWorld::BuildCrowd(int capacity) {
+    for (AgentSlot& slot : m_slots) {
+        if (!slot.used || slot.crowdIndex < 0) continue;
+        slot.position = ToVec(m_crowd->getAgent(slot.crowdIndex)->npos);
+        slot.crowdIndex = -1;
+    }
+    m_crowd.reset();
+    m_crowdCapacity = 0;
+    m_crowdCount = 0;
+    m_slotOfCrowdIndex.clear();
+    m_pathQueue.clear();
+    m_pathQueueHead = 0;
+    for (AgentSlot& slot : m_slots) slot.pending = false;
+
+    auto crowd = std::unique_ptr<dtCrowd, Deleters>(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, m_settings.maxAgentRadius, m_navMesh.get())) {
+        Log::Error("Navigation: could not set up a crowd of {} agents", capacity);
+        return false;
+    }
+    // Avoidance qualities 0..3, from few velocity samples to many.
+    const unsigned char divs[] = {5, 5, 7, 7}, rings[] = {2, 2, 2, 3}, depth[] = {1, 2, 3, 3};
+    for (int q = 0; q < 4; ++q) {
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[q];
+        p.adaptiveRings = rings[q];
+        p.adaptiveDepth = depth[q];
+        crowd->setObstacleAvoidanceParams(q, &p);
+    }
+    m_crowd = std::move(crowd);
+    m_crowdCapacity = capacity;
+    m_slotOfCrowdIndex.assign(std::size_t(capacity), kNoSlot);
+    for (std::uint32_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].used) Join(i);
+    return true;
+}
+
+// --- Agents -------------------------------------------------------------------------------------
+
+NavigationWorld::AgentSlot* NavigationWorld::Find(Handle agent) {
+    if (agent.generation == 0 || agent.index >= m_slots.size()) return nullptr;
+    AgentSlot& slot = m_slots[agent.index];
+    return (slot.used && slot.generation == agent.generation) ? &slot : nullptr;
+}
+
+const NavigationWorld::AgentSlot* NavigationWorld::Find(Handle agent) const {
+    return const_cast<NavigationWorld*>(this)->Find(agent);
+}
+
+void NavigationWorld::LogNoMeshOnce() {
+    if (m_loggedNoMesh) return;
+    m_loggedNoMesh = true;
+    Log::Warning("Navigation: no navigation mesh is baked; agents stand still until Bake");
+}
+
+bool NavigationWorld::Snap(const glm::vec3& point, glm::vec3& out, std::uint32_t& ref) const {
+    if (!m_query || !Finite(point)) return false;
+    // Widen the search until it covers the whole mesh: a destination far off the battlefield still
+    // snaps to the nearest edge of it.
+    glm::vec3 outside = point - glm::clamp(point, m_meshMin, m_meshMax);
+    float reach = glm::length(outside) + glm::length(m_meshMax - m_meshMin);
+    glm::vec3 extents{std::max(m_settings.agentRadius * 2.0f, m_settings.cellSize * 4.0f),
+                      std::max(m_settings.agentHeight, 2.0f),
+                      std::max(m_settings.agentRadius * 2.0f, m_settings.cellSize * 4.0f)};
+    for (;;) {
+        dtPolyRef found = 0;
+        float nearest[3];
+        m_query->findNearestPoly(&point.x, &extents.x, m_filter.get(), &found, nearest);
+        if (found) {
+            ref = found;
+            out = ToVec(nearest);
+            return true;
+        }
+        if (extents.x > reach && extents.y > reach) return false;
+        extents *= 4.0f;
+    }
+}
+
+bool NavigationWorld::Join(std::uint32_t slotIndex) {
+    AgentSlot& slot = m_slots[slotIndex];
+    if (!m_crowd) {
+        LogNoMeshOnce();
+        return false;
+    }
+    const float reach[3] = {kPlacementReach, std::max(kPlacementReach, slot.params.height * 2.0f), kPlacementReach};
+    dtPolyRef ref = 0;
+    float placed[3];
+    if (Finite(slot.position)) m_query->findNearestPoly(&slot.position.x, reach, m_filter.get(), &ref, placed);
+    if (!ref) {
+        if (!slot.loggedOffMesh) {
+            slot.loggedOffMesh = true;
+            Log::Warning("Navigation: {} at ({}, {}, {}) is not within {} m of the navigation mesh; it stands still "
+                         "until warped onto it or the next Bake",
+                         slot.owner ? slot.owner->Describe() : std::string("agent"), slot.position.x, slot.position.y,
+                         slot.position.z, kPlacementReach);
+        }
+        return false;
+    }
+    if (m_crowdCount >= std::size_t(m_crowdCapacity)) {
+        // Full: grow. The rebuilt crowd takes every agent back, this one included.
+        if (m_crowdCapacity >= 65536) {
+            Log::Error("Navigation: the crowd is full at {} agents", m_crowdCapacity);
+            return false;
+        }
+        BuildCrowd(m_crowdCapacity * 2);
+        return slot.crowdIndex >= 0;
+    }
+    slot.params = Sanitized(slot.params, m_settings.maxAgentRadius);
+    dtCrowdAgentParams params{};
+    params.radius = slot.params.radius;
+    params.height = slot.params.height;
+    params.maxAcceleration = slot.params.acceleration;
+    params.maxSpeed = slot.stopped ? 0.0f : slot.params.speed;
+    params.collisionQueryRange = slot.params.radius * 8.0f;
+    params.pathOptimizationRange = slot.params.radius * 30.0f;
+    params.separationWeight = 2.0f;
+    int index = m_crowd->addAgent(placed, &params);
+    if (index < 0) {
+        Log::Error("Navigation: the crowd refused an agent");
+        return false;
+    }
+    slot.crowdIndex = index;
+    ++m_crowdCount;
+    slot.loggedOffMesh = false;
+    m_slotOfCrowdIndex[std::size_t(index)] = slotIndex;
+    UpdateAvoidance(slot);
+    if (slot.hasDestination) SetAgentDestination(Handle{slotIndex, slot.generation}, slot.destination);
+    return true;
+}
+
+void NavigationWorld::Leave(AgentSlot& slot) {
+    if (slot.crowdIndex < 0) return;
+    slot.position = ToVec(m_crowd->getAgent(slot.crowdIndex)->npos);
+    m_crowd->removeAgent(slot.crowdIndex);
+    m_slotOfCrowdIndex[std::size_t(slot.crowdIndex)] = kNoSlot;
+    slot.crowdIndex = -1;
+    --m_crowdCount;
+}
+
+Handle NavigationWorld::CreateAgent(const glm::vec3& position, const NavAgentParams& params, NavMeshAgent* owner) {
+    std::uint32_t index;
+    if (!m_freeSlots.empty()) {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        index = std::uint32_t(m_slots.size());
+        m_slots.emplace_back();
+    }
+    AgentSlot& slot = m_slots[index];
+    std::uint32_t generation = slot.generation;
+    slot = AgentSlot{};
+    slot.generation = generation;
+    slot.used = true;
+    slot.owner = owner;
+    slot.params = Sanitized(params, m_settings.maxAgentRadius);
+    slot.position = position;
+    ++m_liveAgents;
+    Join(index);
+    return Handle{index, slot.generation};
+}
+
+void NavigationWorld::DestroyAgent(Handle agent) {
+    AgentSlot* slot = Find(agent);
+    if (!slot) return;
+    Leave(*slot);
+    std::uint32_t generation = slot->generation + 1;
+    *slot = AgentSlot{};
+    slot->generation = generation == 0 ? 1 : generation;  // an old handle never matches again
+    m_freeSlots.push_back(agent.index);
+    --m_liveAgents;
+}
+
+bool NavigationWorld::IsAgentValid(Handle agent) const { return Find(agent) != nullptr; }
+
+bool NavigationWorld::IsAgentOnNavMesh(Handle agent) const {
+    const AgentSlot* slot = Find(agent);
+    return slot && slot->crowdIndex >= 0;
+}
+
+
+std::size_t NavigationWorld::PendingPathCount() const {
+    std::size_t count = 0;
+    for (const AgentSlot& slot : m_slots)
+        if (slot.used && slot.pending) ++count;
+    return count;
+}
+
+void NavigationWorld::SetAgentParams(Handle agent, const NavAgentParams& params) {
+    AgentSlot* slot = Find(agent);
+    if (!slot) return;
+    slot->params = Sanitized(params, m_settings.maxAgentRadius);
+    ApplyParams(*slot);
+}
+
+void NavigationWorld::ApplyParams(AgentSlot& slot) {
+    if (slot.crowdIndex < 0) return;
+    dtCrowdAgentParams params = m_crowd->getAgent(slot.crowdIndex)->params;
+    params.radius = slot.params.radius;
+    params.height = slot.params.height;
+    params.maxAcceleration = slot.params.acceleration;
+    params.maxSpeed = slot.stopped ? 0.0f : slot.params.speed;
+    params.collisionQueryRange = slot.params.radius * 8.0f;
+    params.pathOptimizationRange = slot.params.radius * 30.0f;
+    m_crowd->updateAgentParameters(slot.crowdIndex, &params);
+    UpdateAvoidance(slot);
+}
+
+void NavigationWorld::UpdateAvoidance(AgentSlot& slot) {
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot.crowdIndex);
+    unsigned char flags = kSteeringFlags;
+    unsigned char quality = static_cast<unsigned char>(slot.params.avoidanceQuality);
+    switch (slot.params.avoidance) {
+    case NavAvoidance::None:
+        break;
+    case NavAvoidance::Always:
+        flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        break;
+    case NavAvoidance::WhenCrowded:
+        // Neighbours come from the last update, so avoidance starts one update after someone
+        // comes near: at walking speeds that is a few centimetres.
+        if (agent->nneis > 0) {
+            flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            if (agent->nneis <= 2) quality = 0;
+        }
+        break;
+    }
+    if (slot.stopped) flags = 0;  // a standing unit steers nothing
+    agent->params.updateFlags = flags;
+    agent->params.obstacleAvoidanceType = quality;
+}
+
+// --- Destinations and paths ----------------------------------------------------------------------
+
+bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destination) {
+    AgentSlot* slot = Find(handle);
+    if (!slot) return false;
+    if (!Finite(destination)) {
+        Log::Warning("Navigation: {} was given a destination that is not finite",
+                     slot->owner ? slot->owner->Describe() : std::string("agent"));
+        return false;
+    }
+    slot->destination = destination;
+    slot->hasDestination = true;
+    if (slot->crowdIndex < 0) {
+        slot->snapped = false;
+        return false;
+    }
+    if (slot->stopped) {
+        slot->deferred = true;
+        return true;
+    }
+    glm::vec3 target;
+    dtPolyRef ref = 0;
+    if (!Snap(destination, target, ref)) return false;
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot->crowdIndex);
+    bool same = slot->snapped && ref == slot->targetRef && glm::distance(target, slot->target) < 1e-3f;
+    slot->target = target;
+    slot->targetRef = ref;
+    slot->snapped = true;
+    if (same && !slot->failed && (slot->pending || agent->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                                  Waiting(agent->targetState)))
+        return true;
+    slot->failed = false;
+
+    if (agent->targetState == DT_CROWDAGENT_TARGET_VALID && !slot->pending) {
+        // A target that moved a little (a unit chasing another) is reached by sliding the end of
+        // the path over the surface, which costs far less than planning anew.
+        agent->corridor.moveTargetPosition(&target.x, m_query.get(), m_filter.get());
+        const float* end = agent->corridor.getTarget();
+        agent->targetRef = agent->corridor.getLastPoly();
+        dtVcopy(agent->targetPos, end);
+        if (agent->targetRef == ref && dtVdist(end, &target.x) < 0.05f) return true;
+    }
+    Queue(handle.index);
+    WalkStraight(*slot);
+    return true;
+}
+
+glm::vec3 NavigationWorld::AgentDestination(Handle agent) const {
+    const AgentSlot* slot = Find(agent);
+    if (!slot) return glm::vec3(0.0f);
+    if (!slot->hasDestination) return AgentPosition(agent);
+    return (slot->snapped && !slot->deferred) ? slot->target : slot->destination;
+}
+
+void NavigationWorld::ResetAgentPath(Handle agent) {
+    AgentSlot* slot = Find(agent);
+    if (!slot) return;
+    slot->hasDestination = false;
+    slot->snapped = false;
+    slot->pending = false;
+    slot->deferred = false;
+    slot->failed = false;
+    if (slot->crowdIndex >= 0) m_crowd->resetMoveTarget(slot->crowdIndex);
+}
+
+void NavigationWorld::SetAgentStopped(Handle agent, bool stopped) {
+    AgentSlot* slot = Find(agent);
+    if (!slot || slot->stopped == stopped) return;
+    slot->stopped = stopped;
+    if (slot->crowdIndex < 0) return;
+    ApplyParams(*slot);
+    if (stopped) {
+        // A request still queued is asked again on resuming, from wherever the agent then stands.
+        if (slot->pending) slot->deferred = true;
+        slot->pending = false;
+        if (m_crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+            m_crowd->resetMoveTarget(slot->crowdIndex);
+    } else if (slot->deferred) {
+        slot->deferred = false;
+        slot->snapped = false;
+        SetAgentDestination(agent, slot->destination);
+    }
+}
+
+bool NavigationWorld::IsAgentStopped(Handle agent) const {
+    const AgentSlot* slot = Find(agent);
+    return slot && slot->stopped;
+}
+
+void NavigationWorld::Queue(std::uint32_t slotIndex) {
+    AgentSlot& slot = m_slots[slotIndex];
+    if (slot.pending) return;
+    slot.pending = true;
+    m_pathQueue.push_back(Handle{slotIndex, slot.generation});
+}
+
+void NavigationWorld::WalkStraight(AgentSlot& slot) {
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot.crowdIndex);
+    if (agent->targetState == DT_CROWDAGENT_TARGET_VALID) return;  // keeps its old way until the new one
+    glm::vec3 toward = slot.target - ToVec(agent->npos);
+    toward.y = 0.0f;
+    float length = glm::length(toward);
+    glm::vec3 velocity = length > 1e-3f ? toward * (slot.params.speed / length) : glm::vec3(0.0f);
+    m_crowd->requestMoveVelocity(slot.crowdIndex, &velocity.x);
+}
+
+void NavigationWorld::PlanPath(std::uint32_t slotIndex) {
+    AgentSlot& slot = m_slots[slotIndex];
+    slot.pending = false;
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot.crowdIndex);
+    if (agent->state != DT_CROWDAGENT_STATE_WALKING) return;
+    dtPolyRef startRef = agent->corridor.getFirstPoly();
+    glm::vec3 start = ToVec(agent->npos);
+    if (!m_navMesh->isValidPolyRef(startRef)) {
+        glm::vec3 snapped;
+        if (!Snap(start, snapped, startRef)) return;
+    }
+    if (!m_navMesh->isValidPolyRef(slot.targetRef) && !Snap(slot.destination, slot.target, slot.targetRef)) return;
+
+    dtPolyRef path[kMaxPathPolys];
+    int count = 0;
+    float hitT = 0.0f;
+    float hitNormal[3];
+    dtStatus status = m_query->raycast(startRef, &start.x, &slot.target.x, m_filter.get(), &hitT, hitNormal, path,
+                                       &count, kMaxPathPolys);
+    glm::vec3 goal = slot.target;
+    dtPolyRef goalRef = slot.targetRef;
+    bool partial = false;
+    bool straight = dtStatusSucceed(status) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && hitT == FLT_MAX &&
+                    count > 0 && path[count - 1] == slot.targetRef;
+    if (!straight) {
+        status = m_query->findPath(startRef, slot.targetRef, &start.x, &slot.target.x, m_filter.get(), path, &count,
+                                   kMaxPathPolys);
+        if (dtStatusFailed(status) || count == 0) {
+            slot.failed = true;
+            m_crowd->resetMoveTarget(slot.crowdIndex);
+            return;
+        }
+        if (path[count - 1] != slot.targetRef) {
+            partial = true;
+            if (!dtStatusDetail(status, DT_OUT_OF_NODES) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+                // Out of reach: the best the mesh allows is the point of the last polygon nearest to
+                // the destination.
+                float closest[3];
+                if (dtStatusSucceed(m_query->closestPointOnPoly(path[count - 1], &slot.target.x, closest, nullptr)))
+                    goal = ToVec(closest);
+                goalRef = path[count - 1];
+            }
+            // Search cut short: the crowd continues the path once the agent nears its end.
+        }
+    }
+    agent->corridor.reset(startRef, &start.x);
+    agent->corridor.setCorridor(&goal.x, path, count);
+    agent->boundary.reset();
+    agent->partial = partial;
+    agent->targetRef = goalRef;
+    dtVcopy(agent->targetPos, &goal.x);
+    agent->targetPathqRef = DT_PATHQ_INVALID;
+    agent->targetReplan = false;
+    agent->targetReplanTime = 0.0f;
+    agent->targetState = DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
+    AgentSlot* slot = Find(handle);
+    if (!slot || !Finite(position)) return false;
+    if (slot->crowdIndex < 0) {
+        slot->position = position;
+        slot->loggedOffMesh = false;
+        return Join(handle.index);
+    }
+    const float reach[3] = {kPlacementReach, std::max(kPlacementReach, slot->params.height * 2.0f), kPlacementReach};
+    dtPolyRef ref = 0;
+    float placed[3];
+    m_query->findNearestPoly(&position.x, reach, m_filter.get(), &ref, placed);
+    if (!ref) return false;
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot->crowdIndex);
+    agent->corridor.reset(ref, placed);
+    agent->boundary.reset();
+    agent->state = DT_CROWDAGENT_STATE_WALKING;
+    dtVcopy(agent->npos, placed);
+    dtVset(agent->vel, 0, 0, 0);
+    dtVset(agent->dvel, 0, 0, 0);
+    dtVset(agent->nvel, 0, 0, 0);
+    dtVset(agent->disp, 0, 0, 0);
+    agent->ncorners = 0;
+    agent->topologyOptTime = 0.0f;
+    m_crowd->resetMoveTarget(slot->crowdIndex);
+    slot->pending = false;
+    slot->failed = false;
+    if (slot->hasDestination) {
+        if (slot->stopped) {
+            slot->deferred = true;
+        } else {
+            slot->snapped = false;
+            SetAgentDestination(handle, slot->destination);
+        }
+    }
+    return true;
+}
+
+glm::vec3 NavigationWorld::AgentPosition(Handle agent) const {
+    const AgentSlot* slot = Find(agent);
+    if (!slot) return glm::vec3(0.0f);
+    return slot->crowdIndex >= 0 ? ToVec(m_crowd->getAgent(slot->crowdIndex)->npos) : slot->position;
+}
+
+glm::vec3 NavigationWorld::AgentVelocity(Handle agent) const {
+    const AgentSlot* slot = Find(agent);
+    if (!slot || slot->crowdIndex < 0) return glm::vec3(0.0f);
+    return ToVec(m_crowd->getAgent(slot->crowdIndex)->vel);
+}
+
+glm::vec3 NavigationWorld::AgentSteeringTarget(Handle handle) const {
+    const AgentSlot* slot = Find(handle);
+    if (!slot || slot->crowdIndex < 0) return AgentPosition(handle);
+    const dtCrowdAgent* agent = m_crowd->getAgent(slot->crowdIndex);
+    if (slot->hasDestination && agent->targetState == DT_CROWDAGENT_TARGET_VALID && agent->ncorners > 0)
+        return ToVec(agent->cornerVerts);
+    if (slot->hasDestination && (slot->pending || agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY))
+        return slot->snapped ? slot->target : slot->destination;
+    return ToVec(agent->npos);
+}
+
+float NavigationWorld::AgentRemainingDistance(Handle handle) const {
+    const AgentSlot* slot = Find(handle);
+    if (!slot || !slot->hasDestination) return 0.0f;
+    glm::vec3 position = AgentPosition(handle);
+    glm::vec3 end = slot->snapped ? slot->target : slot->destination;
+    if (slot->crowdIndex < 0 || slot->pending || slot->deferred) return glm::distance(position, end);
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot->crowdIndex);
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(position, end);
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef polys[kMaxCorners];
+    int count = agent->corridor.findCorners(corners, flags, polys, kMaxCorners, m_query.get(), m_filter.get());
+    const float* target = agent->corridor.getTarget();
+    if (count == 0) return dtVdist(agent->npos, target);
+    float total = dtVdist(agent->npos, corners);
+    for (int i = 1; i < count; ++i) total += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
+    if (!(flags[count - 1] & DT_STRAIGHTPATH_END)) total += dtVdist(&corners[(count - 1) * 3], target);
+    return total;
+}
+
+bool NavigationWorld::AgentHasPath(Handle handle) const {
+    const AgentSlot* slot = Find(handle);
+    if (!slot || !slot->hasDestination || slot->crowdIndex < 0 || slot->failed) return false;
+    return m_crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavigationWorld::AgentPathPending(Handle handle) const {
+    const AgentSlot* slot = Find(handle);
+    if (!slot || !slot->hasDestination || slot->crowdIndex < 0) return false;
+    return slot->pending || Waiting(m_crowd->getAgent(slot->crowdIndex)->targetState);
+}
+
+int NavigationWorld::AgentNeighbourCount(Handle handle) const {
+    const AgentSlot* slot = Find(handle);
+    if (!slot || slot->crowdIndex < 0) return 0;
+    return m_crowd->getAgent(slot->crowdIndex)->nneis;
+}
+
+bool NavigationWorld::AgentAvoids(Handle handle) const {
+    const AgentSlot* slot = Find(handle);
+    if (!slot || slot->crowdIndex < 0) return false;
+    return (m_crowd->getAgent(slot->crowdIndex)->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+}
+
+// --- Queries ------------------------------------------------------------------------------------
+
+std::optional<glm::vec3> NavigationWorld::SamplePosition(const glm::vec3& point, float maxDistance) const {
+    if (!m_query || !Finite(point) || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    m_query->findNearestPoly(&point.x, extents, m_filter.get(), &ref, nearest);
+    if (!ref) return std::nullopt;
+    glm::vec3 found = ToVec(nearest);
+    if (glm::distance(found, point) > maxDistance) return std::nullopt;
+    return found;
+}
+
+NavPath NavigationWorld::FindPath(const glm::vec3& from, const glm::vec3& to) const {
+    NavPath result;
+    glm::vec3 start, end;
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!Snap(from, start, startRef) || !Snap(to, end, endRef)) return result;
+    std::vector<dtPolyRef> path(std::size_t(m_settings.maxSearchNodes));
+    int count = 0;
+    dtStatus status = m_query->findPath(startRef, endRef, &start.x, &end.x, m_filter.get(), path.data(), &count,
+                                        int(path.size()));
+    if (dtStatusFailed(status) || count == 0) return result;
+    bool reached = path[std::size_t(count - 1)] == endRef;
+    if (!reached) {
+        float closest[3];
+        if (dtStatusSucceed(m_query->closestPointOnPoly(path[std::size_t(count - 1)], &end.x, closest, nullptr)))
+            end = ToVec(closest);
+    }
+    std::vector<float> corners(path.size() * 3);
+    std::vector<unsigned char> flags(path.size());
+    int cornerCount = 0;
+    status = m_query->findStraightPath(&start.x, &end.x, path.data(), count, corners.data(), flags.data(), nullptr,
+                                       &cornerCount, int(path.size()));
+    if (dtStatusFailed(status) || cornerCount == 0) return result;
+    result.corners.reserve(std::size_t(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) result.corners.push_back(ToVec(&corners[std::size_t(i) * 3]));
+    result.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
+    return result;
+}
+
+// --- Update -------------------------------------------------------------------------------------
+
+void NavigationWorld::OnUpdate(float deltaTime) {
+    if (!(deltaTime > 0.0f) || !m_crowd) return;  // time scale 0 (or a bad delta) freezes everyone
+
+    for (AgentSlot& slot : m_slots)
+        if (slot.used && slot.owner) slot.owner->SyncParams();
+
+    int budget = m_settings.maxPathRequestsPerUpdate;
+    while (budget > 0 && m_pathQueueHead < m_pathQueue.size()) {
+        Handle handle = m_pathQueue[m_pathQueueHead++];
+        AgentSlot* slot = Find(handle);
+        if (!slot || !slot->pending) continue;  // destroyed, reset or stopped since
+        if (slot->crowdIndex < 0 || slot->stopped) {
+            slot->pending = false;
+            continue;
+        }
+        PlanPath(handle.index);
+        --budget;
+    }
+    if (m_pathQueueHead == m_pathQueue.size()) {
+        m_pathQueue.clear();
+        m_pathQueueHead = 0;
+    } else if (m_pathQueueHead > 1024 && m_pathQueueHead * 2 > m_pathQueue.size()) {
+        m_pathQueue.erase(m_pathQueue.begin(), m_pathQueue.begin() + std::ptrdiff_t(m_pathQueueHead));
+        m_pathQueueHead = 0;
+    }
+
+    m_crowd->update(deltaTime, nullptr);
+
+    for (AgentSlot& slot : m_slots) {
+        if (!slot.used || slot.crowdIndex < 0) continue;
+        UpdateAvoidance(slot);
+        if (slot.owner) {
+            const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
+            slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
+        }
+    }
+}
+
+}  // namespace platform
