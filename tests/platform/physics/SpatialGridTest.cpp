@@ -1,0 +1,118 @@
+#include "platform/physics/SpatialGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+Aabb Around(glm::vec3 c, float r) { return {c - glm::vec3(r), c + glm::vec3(r)}; }
+
+std::vector<std::uint32_t> Found(SpatialGrid& grid, const Aabb& box) {
+    std::vector<std::uint32_t> out;
+    grid.Query(box, [&](std::uint32_t id) {
+        out.push_back(id);
+        return true;
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+using Ids = std::vector<std::uint32_t>;
+
+TEST(SpatialGridTest, FindsItemsByBoundsAcrossCellBorders) {
+    SpatialGrid grid(5.0f);
+    grid.Insert(0, Around({0, 0, 0}, 0.5f));
+    grid.Insert(1, Around({4.9f, 0, 0}, 0.5f));   // straddles the border at x = 5
+    grid.Insert(2, Around({-20, 0, 0}, 0.5f));
+    grid.Insert(3, Around({0, 30, 0}, 0.5f));      // same cell column, far above
+    EXPECT_EQ(Found(grid, Around({5.2f, 0, 0}, 0.1f)), (Ids{1}));
+    EXPECT_EQ(Found(grid, Around({2, 0, 0}, 3.0f)), (Ids{0, 1}));
+    EXPECT_EQ(Found(grid, Around({0, 0, 0}, 100.0f)), (Ids{0, 1, 2, 3}));
+    EXPECT_EQ(grid.Size(), 4u);
+}
+
+TEST(SpatialGridTest, MovedAndRemovedItemsFollow) {
+    SpatialGrid grid(5.0f);
+    grid.Insert(7, Around({0, 0, 0}, 0.5f));
+    grid.Update(7, Around({12, 0, 12}, 0.5f));
+    EXPECT_TRUE(Found(grid, Around({0, 0, 0}, 1.0f)).empty());
+    EXPECT_EQ(Found(grid, Around({12, 0, 12}, 1.0f)), (Ids{7}));
+    grid.Remove(7);
+    EXPECT_TRUE(Found(grid, Around({12, 0, 12}, 1.0f)).empty());
+    EXPECT_FALSE(grid.Contains(7));
+    grid.Remove(7);  // twice is harmless
+    EXPECT_EQ(grid.Size(), 0u);
+}
+
+TEST(SpatialGridTest, LargeItemsAreFoundOnceAndMoveBetweenLists) {
+    SpatialGrid grid(1.0f);
+    grid.Insert(0, {{-50, 0, -50}, {50, 0.1f, 50}});  // the ground: far more cells than one item may fill
+    grid.Insert(1, Around({0, 0, 0}, 2.0f));           // spans a handful of cells
+    EXPECT_EQ(Found(grid, Around({0, 0, 0}, 3.0f)), (Ids{0, 1}));  // each once, whatever cells they share
+    grid.Update(0, Around({40, 0, 40}, 0.5f));                     // shrinks into the cells
+    EXPECT_EQ(Found(grid, Around({0, 0, 0}, 3.0f)), (Ids{1}));
+    grid.Update(1, {{-50, 0, -50}, {50, 0.1f, 50}});               // grows out of them
+    EXPECT_EQ(Found(grid, Around({40, 0, 40}, 1.0f)), (Ids{0, 1}));
+}
+
+TEST(SpatialGridTest, NotFiniteBoundsAreNeverFoundAndQueriesStaySafe) {
+    SpatialGrid grid(5.0f);
+    grid.Insert(0, Around({NAN, 0, 0}, 1.0f));
+    grid.Insert(1, Around({1e30f, 0, 0}, 1.0f));  // finite but beyond any cell index
+    grid.Insert(2, Around({0, 0, 0}, 1.0f));
+    EXPECT_EQ(Found(grid, Around({0, 0, 0}, 1e9f)), (Ids{2}));
+    EXPECT_EQ(Found(grid, Around({1e30f, 0, 0}, 1.0f)), (Ids{1}));
+    EXPECT_TRUE(Found(grid, Around({NAN, 0, 0}, 1.0f)).empty());
+    grid.Update(0, Around({0, 0, 0}, 1.0f));  // becomes finite again
+    EXPECT_EQ(Found(grid, Around({0, 0, 0}, 0.5f)), (Ids{0, 2}));
+}
+
+TEST(SpatialGridTest, StopsWhenVisitSaysSo) {
+    SpatialGrid grid(5.0f);
+    for (std::uint32_t i = 0; i < 10; ++i) grid.Insert(i, Around({float(i), 0, 0}, 0.5f));
+    int visits = 0;
+    grid.Query(Around({5, 0, 0}, 50.0f), [&](std::uint32_t) { return ++visits < 3; });
+    EXPECT_EQ(visits, 3);
+}
+
+// Random walks with inserts and removals, checked against a plain list after every round.
+TEST(SpatialGridTest, MatchesBruteForceUnderRandomMoves) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> coord(-40.0f, 40.0f);
+    std::uniform_real_distribution<float> step(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> size(0.1f, 6.0f);
+    SpatialGrid grid(4.0f);
+    std::vector<Aabb> boxes(300);
+    std::vector<bool> present(300, false);
+    for (int round = 0; round < 40; ++round) {
+        for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+            if (!present[i]) {
+                boxes[i] = Around({coord(rng), 0, coord(rng)}, size(rng));
+                grid.Insert(i, boxes[i]);
+                present[i] = true;
+            } else if (rng() % 10 == 0) {
+                grid.Remove(i);
+                present[i] = false;
+            } else {
+                glm::vec3 d(step(rng), 0, step(rng));
+                boxes[i] = {boxes[i].min + d, boxes[i].max + d};
+                grid.Update(i, boxes[i]);
+            }
+        }
+        for (int q = 0; q < 20; ++q) {
+            Aabb query = Around({coord(rng), 0, coord(rng)}, size(rng) * 2);
+            Ids expected;
+            for (std::uint32_t i = 0; i < boxes.size(); ++i)
+                if (present[i] && boxes[i].Overlaps(query)) expected.push_back(i);
+            ASSERT_EQ(Found(grid, query), expected) << "round " << round << " query " << q;
+        }
+    }
+}
+
+}  // namespace
