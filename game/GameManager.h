@@ -1,0 +1,209 @@
+#pragma once
+// GameManager: the one game controller of the gameplay scene ("Tarnhold"), reached through
+// GameManager::Instance().
+//
+// It owns the player's stored progress and economy (read from and written to the stored-settings
+// store on every access, never cached), the run-time state of the current battle, and the
+// references to the other managers and to the shared side visuals. It starts the game, pauses the
+// engine's time while the application has no focus, and forwards a few hub notifications to the
+// transition overlay and the confetti.
+//
+// Lifecycle:
+//   Awake      keeps the device screen awake
+//   OnEnable   subscribes CheckAddATowerButton, CheckAddDTowerButton, PlayConfetti, Loading2In and
+//              Loading2Out on the hub (GameplayEvents must exist by then); OnDisable removes them
+//   Start      InIt()
+//   focus      time scale 1 on gaining focus, 0 on losing it (the battle speed factor is separate)
+//
+// Collaborators that live in other folders are reached through GameManagerLinks, which the scene
+// builder fills next to the references; a link left empty is reported in the log when it is needed.
+
+#include "game/Notification.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Templates.h"
+#include "platform/render/Material.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tarnhold {
+
+class TowerSo;
+class LevelManager;
+class EnvironmentManager;
+class UIManager;
+class Loading;
+class Loading2;
+class PlayerBase;
+class EnemyBase;
+class RewardInfoSpawner;
+
+/// The operations the controller calls on managers of other folders. Each is set by the scene
+/// builder together with the matching reference.
+struct GameManagerLinks {
+    std::function<void(int levelId)> loadLevel;  ///< LevelManager::LoadLevel; returns at once
+    std::function<void()> enableLoadingPanel;    ///< UIManager::EnableLoadingPanel
+    std::function<void()> enableMainPanel;       ///< UIManager::EnableMainPanel
+    std::function<void()> disableMainPanel;      ///< UIManager::DisableMainPanel
+    std::function<void()> saveDefaultData;       ///< PlayerBase::SaveDefaultData (first-run layout)
+    std::function<bool()> hasEmptyTile;          ///< PlayerBase::FindEmptyTile found a tile
+    std::function<void()> loading2In;            ///< Loading2::In on `loading2`
+    std::function<void()> loading2Out;           ///< Loading2::Out on `loading2`
+    std::function<void()> playConfetti;          ///< plays `confetti` and `confettiSound`
+    std::function<void()> keepScreenAwake;       ///< device sleep timeout set to never sleep (-1)
+};
+
+class GameManager final : public platform::Component {
+public:
+    /// The registered controller; absent before the first InIt() and once it is destroyed.
+    static platform::Ref<GameManager> Instance();
+
+    // --- Scene configuration (a new component has no references, zero and false) ---
+    std::vector<const TowerSo*> agentTowersData;
+    std::vector<const TowerSo*> dinoTowersData;
+    std::vector<const TowerSo*> enemyAgentTowersData;
+    std::vector<const TowerSo*> enemyDinoTowersData;
+    std::shared_ptr<platform::Material> redBuilding;   ///< every enemy tower's renderers
+    std::shared_ptr<platform::Material> blueBuilding;  ///< every player tower's renderers
+    std::shared_ptr<platform::Material> redAgentArrowTrail;
+    std::shared_ptr<platform::Material> blueAgentArrowTrail;
+    platform::Template redBuildingExplosion;   ///< where an enemy tower is destroyed
+    platform::Template blueBuildingExplosion;  ///< where a player tower is destroyed
+    platform::Template mergeParticle;
+    platform::Template arrowTemplate;
+    platform::Template healthBarTemplate;
+    platform::Ref<tarnhold::LevelManager> levelManager;
+    platform::Ref<tarnhold::EnvironmentManager> environmentManager;
+    platform::Ref<tarnhold::UIManager> uiManager;
+    platform::Ref<tarnhold::Loading> loading;
+    platform::Ref<tarnhold::Loading2> loading2;
+    platform::Ref<tarnhold::PlayerBase> playerBase;
+    platform::Ref<tarnhold::EnemyBase> enemyBase;
+    platform::Ref<tarnhold::RewardInfoSpawner> rewardInfoSpawner;
+    /// The drag-and-drop component; dragging works only while it is enabled.
+    platform::Ref<platform::Component> grabber;
+    /// Highest environment id; the environment rotation wraps to 1 after it.
+    int maxEnvironmentId = 0;
+    /// Developer switch: every load uses `levelId` and every start fills the purse.
+    bool isTesting = false;
+    int levelId = 0;
+    GameManagerLinks links;
+
+    // --- Read-only views of the references (red is the enemy side, blue the player's) ---
+    const std::shared_ptr<platform::Material>& RedBuilding() const { return redBuilding; }
+    const std::shared_ptr<platform::Material>& BlueBuilding() const { return blueBuilding; }
+    const std::shared_ptr<platform::Material>& RedAgentArrowTrail() const { return redAgentArrowTrail; }
+    const std::shared_ptr<platform::Material>& BlueAgentArrowTrail() const { return blueAgentArrowTrail; }
+    const platform::Template& RedBuildingExplosion() const { return redBuildingExplosion; }
+    const platform::Template& BlueBuildingExplosion() const { return blueBuildingExplosion; }
+    const platform::Template& MergeParticle() const { return mergeParticle; }
+    const platform::Template& ArrowTemplate() const { return arrowTemplate; }
+    const platform::Template& HealthBarTemplate() const { return healthBarTemplate; }
+    platform::Ref<tarnhold::LevelManager> LevelManager() const { return levelManager; }
+    platform::Ref<tarnhold::EnvironmentManager> EnvironmentManager() const { return environmentManager; }
+    platform::Ref<tarnhold::UIManager> UIManager() const { return uiManager; }
+    platform::Ref<tarnhold::Loading> Loading() const { return loading; }
+    platform::Ref<tarnhold::PlayerBase> PlayerBase() const { return playerBase; }
+    platform::Ref<tarnhold::EnemyBase> EnemyBase() const { return enemyBase; }
+    platform::Ref<tarnhold::RewardInfoSpawner> RewardInfoSpawner() const { return rewardInfoSpawner; }
+
+    // --- Run-time state of the current battle (not stored) ---
+    int PlayerTowers = 0;
+    int EnemyTowers = 0;
+    /// Battle speed factor, 1, 2 or 3; towers and units apply it, the engine's time scale never.
+    int FastForward = 1;
+    /// Latch: the current battle has been decided.
+    bool GameEndTriggered = false;
+    /// Set by the level loader on its first load after this controller was created.
+    bool FirstRun = false;
+    /// Coins earned in the current battle; class-level, so it survives a reload of the scene.
+    static inline int InLevelCash = 0;
+
+    // --- Stored values (missing keys read as the defaults; every call goes to the store) ---
+    static int FirstTime();                     ///< "GameManagerFirstTime", default 0
+    static void SetFirstTime(int value);
+    static int CurrentLevel();                  ///< "CurrentLevelId", default 1
+    static void SetCurrentLevel(int value);
+    static int CurrentLevelNumber();            ///< "CurrentLevelNumber", default 1
+    static void SetCurrentLevelNumber(int value);
+    static int ReachedToMaxLevel();             ///< "ReachedToMaxLevel", default 0
+    static void SetReachedToMaxLevel(int value);
+    int PassedLevels() const;                   ///< "PassedLevelCount", default 0
+    void SetPassedLevels(int value);
+    static int EnvironmentId();                 ///< "EnvironmentId", default 1
+    static void SetEnvironmentId(int value);
+    static int NextEnvironmentId();             ///< "NextEnvironmentId", default 2
+    static void SetNextEnvironmentId(int value);
+    static float LevelProgress();               ///< "LevelProgress", default 0.2
+    static void SetLevelProgress(float value);
+    int LevelCounter() const;                   ///< "LevelCounter", default 1
+    void SetLevelCounter(int value);
+    static int StorageCash();                   ///< "Storage Cash", default 25; never clamped
+    static void SetStorageCash(int value);
+    static int AddATowerCost();                 ///< "AddATowerCost", default 25
+    static void SetAddATowerCost(int value);
+    static int AddDTowerCost();                 ///< "AddDTowerCost", default 25
+    static void SetAddDTowerCost(int value);
+    static int ShowAddAgentButton();            ///< "ShowAddAgentButton", default 0 (wins so far)
+    static void SetShowAddAgentButton(int value);
+    static int Tutorial();                      ///< "TutorialCount", default 0
+    static void SetTutorial(int value);
+    int Sound() const;                          ///< "Sound", default 1 (1 on, 0 off)
+    void SetSound(int value);
+
+    // --- Class-level events (quest objectives listen to them) ---
+    static inline Notification<int> OnLevelComplete;  ///< argument: the level number just won
+    static inline Notification<int> OnLevelFailed;    ///< argument: the level number just lost
+    static inline Notification<> OnAdsShown;
+    static inline Notification<> OnRewardedAdShown;
+
+    // --- Operations ---
+    /// Start-up: registers the controller, stores the first-run layout on a fresh installation,
+    /// shows the loading panel and loads the current level. A second controller does nothing.
+    void InIt();
+    /// Play button: click sound, hide the main panel, load the current level.
+    void PlayGame();
+    /// True once the hand-made level sequence has been exhausted.
+    bool CanPlayRandomLevel() const;
+    void EnableGrabber();
+    void DisableGrabber();
+    /// One more (fewer) tower on the enemy side when `enemyTower`, else on the player side.
+    void AddTower(bool enemyTower);
+    void RemoveTower(bool enemyTower);
+    void ResetTowerCount();
+    /// FastForward 1, GameEndTriggered false, dragging enabled.
+    void ResetGameManager();
+    /// Sets the speed factor without announcing it.
+    void SetFastForward(int val);
+    /// Shows, greys out or hides the agent purchase button and its rewarded alternative, from the
+    /// free tiles, the purse against the price and the wins so far.
+    void CheckAddATowerButton();
+    /// The same for the dino purchase button.
+    void CheckAddDTowerButton();
+    void PlayConfetti();
+    void Loading2In();
+    void Loading2Out();
+
+    // --- Engine callbacks ---
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    /// `levelId` while testing, else the stored CurrentLevel.
+    int LevelIdToLoad() const;
+    /// Runs a link, or logs which one is missing and why it was wanted.
+    void CallLink(const std::function<void()>& link, std::string_view what) const;
+    void KeepScreenAwake() const;
+
+    static inline platform::Ref<GameManager> _instance;
+};
+
+}  // namespace tarnhold
