@@ -1,0 +1,67 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace platform {
+
+Button::ListenerId Button::AddListener(std::function<void()> listener) {
+    const ListenerId id = m_nextId++;
+    m_listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+bool Button::RemoveListener(ListenerId id) {
+    const auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const Listener& l) { return l.id == id; });
+    if (it == m_listeners.end()) return false;
+    m_listeners.erase(it);
+    return true;
+}
+
+void Button::RemoveAllListeners() { m_listeners.clear(); }
+
+bool Button::IsInteractableInHierarchy() const {
+    if (!m_interactable || !IsAlive() || !IsActiveAndEnabled()) return false;
+    for (const Transform* t = &GetTransform(); t; t = t->GetParent()) {
+        for (const CanvasGroup* group : t->GetGameObject().GetComponents<CanvasGroup>())
+            if (group->IsEnabled() && !group->IsInteractable()) return false;
+    }
+    return true;
+}
+
+bool Button::Click() {
+    if (!IsInteractableInHierarchy()) return false;
+    std::vector<ListenerId> ids;
+    ids.reserve(m_listeners.size());
+    for (const Listener& l : m_listeners) ids.push_back(l.id);
+    for (ListenerId id : ids) {
+        const auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const Listener& l) { return l.id == id; });
+        if (it == m_listeners.end()) continue;
+        std::function<void()> fn = it->fn;  // the listener may remove itself while it runs
+        try {
+            if (fn) fn();
+        } catch (const std::exception& e) {
+            Log::Error("Button '{}': a click listener threw: {}", GetGameObject().GetName(), e.what());
+        } catch (...) {
+            Log::Error("Button '{}': a click listener threw an unknown exception", GetGameObject().GetName());
+        }
+        if (!IsAlive()) break;  // a listener destroyed the button
+    }
+    return true;
+}
+
+Graphic* Button::GetTargetGraphic() const {
+    if (Graphic* g = m_targetGraphic.Get()) return g;
+    return GetComponent<Graphic>();
+}
+
+glm::vec4 Button::CurrentTint() const {
+    if (!IsInteractableInHierarchy()) return m_disabledColour;
+    return m_pressed ? m_pressedColour : m_normalColour;
+}
+
+}  // namespace platform

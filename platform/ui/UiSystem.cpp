@@ -1,0 +1,156 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/InputService.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace platform {
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Collect() {
+    m_items.clear();
+    m_buttons.clear();
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return;
+
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : engine->FindObjectsOfType<Canvas>()) {
+        if (!canvas->IsEnabled()) continue;
+        const Transform* parent = canvas->GetTransform().GetParent();
+        if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;  // drawn by the outer one
+        roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    for (Canvas* canvas : roots) {
+        const float scale = canvas->ScaleFactor();
+        Walk(canvas->GetGameObject(), RectTransform::PlaceRoot(scale), 1.0f, true, scale);
+    }
+}
+
+void UiSystem::Walk(GameObject& object, const UiPlacement& placement, float alpha, bool blocks, float canvasScale) {
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->IsEnabled()) continue;
+        alpha *= group->GetAlpha();
+        blocks = blocks && group->BlocksRaycasts();
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->IsEnabled()) m_items.push_back({graphic, placement, alpha, blocks, canvasScale});
+    for (Button* button : object.GetComponents<Button>())
+        if (button->IsEnabled()) m_buttons.push_back(button);
+
+    for (Transform* child : object.GetTransform().Children()) {
+        GameObject& childObject = child->GetGameObject();
+        if (!childObject.IsAlive() || !childObject.IsActiveSelf()) continue;
+        const RectTransform* rect = childObject.GetComponent<RectTransform>();
+        if (!rect) continue;
+        Walk(childObject, RectTransform::PlaceChild(placement, *rect), alpha, blocks, canvasScale);
+    }
+}
+
+void UiSystem::BuildDrawList(UiDrawList& out) {
+    out.Clear();
+    Collect();
+    std::unordered_map<const Graphic*, glm::vec4> tints;
+    for (const Button* button : m_buttons)
+        if (const Graphic* target = button->GetTargetGraphic()) tints[target] = button->CurrentTint();
+
+    for (const Item& item : m_items) {
+        glm::vec4 colour = item.graphic->GetColour();
+        if (auto it = tints.find(item.graphic); it != tints.end()) colour *= it->second;
+        colour.a *= item.alpha;
+        if (colour.a <= 0.0f) continue;  // invisible; it may still catch the pointer
+        UiDrawContext context{m_fonts, item.canvasScale};
+        item.graphic->Populate(out, item.placement, colour, context);
+    }
+}
+
+const UiSystem::Item* UiSystem::TopItemAt(glm::vec2 p) const {
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->graphic->IsRaycastTarget()) continue;
+        if (it->placement.ScreenRect().Contains(p)) return &*it;
+    }
+    return nullptr;
+}
+
+Graphic* UiSystem::RaycastTop(glm::vec2 screenPoint) {
+    Collect();
+    const Item* item = TopItemAt(screenPoint);
+    return item ? item->graphic : nullptr;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 screenPoint) {
+    Collect();
+    std::vector<Graphic*> out;
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+        if (it->blocksRaycasts && it->graphic->IsRaycastTarget() && it->placement.ScreenRect().Contains(screenPoint))
+            out.push_back(it->graphic);
+    return out;
+}
+
+Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
+    Graphic* top = RaycastTop(screenPoint);
+    return top ? ButtonFor(*top) : nullptr;
+}
+
+Button* UiSystem::ButtonFor(const Graphic& graphic) {
+    for (const Transform* t = &graphic.GetTransform(); t; t = t->GetParent()) {
+        const GameObject& object = t->GetGameObject();
+        for (Button* button : object.GetComponents<Button>())
+            if (button->IsEnabled()) return button;
+        if (object.GetComponent<Canvas>() && !(t->GetParent() && t->GetParent()->GetGameObject().GetComponentInParent<Canvas>()))
+            break;  // the root canvas: nothing above it belongs to this interface
+    }
+    return nullptr;
+}
+
+Button* UiSystem::FindButton(std::string_view objectName) {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    for (Button* button : engine->FindObjectsOfType<Button>())
+        if (button->GetGameObject().GetName() == objectName) return button;
+    return nullptr;
+}
+
+void UiSystem::ProcessPointer(InputService& input) {
+    Collect();
+    const glm::vec2 pointer = input.MousePosition();
+    const Item* top = TopItemAt(pointer);
+    m_pointerOverUi = top != nullptr;
+    Button* over = top ? ButtonFor(*top->graphic) : nullptr;
+
+    if (input.RawMouseButtonDown(0) && top) {
+        input.ClaimPrimaryPress();
+        if (Button* old = m_pressed.Get()) old->SetPressed(false);
+        m_pressed.Reset();
+        if (over && over->IsInteractableInHierarchy()) {
+            over->SetPressed(true);
+            m_pressed = over;
+        }
+    }
+    if (input.RawMouseButtonUp(0)) {
+        Button* pressed = m_pressed.Get();
+        m_pressed.Reset();
+        if (pressed) {
+            pressed->SetPressed(false);
+            if (pressed == over) pressed->Click();
+        }
+    }
+}
+
+void UiSystem::OnFrameStart() {
+    Engine* engine = Engine::TryCurrent();
+    InputService* input = engine ? engine->FindService<InputService>() : nullptr;
+    if (!input) {
+        m_pointerOverUi = false;
+        return;
+    }
+    input->BeginFrame();
+    ProcessPointer(*input);
+}
+
+}  // namespace platform
