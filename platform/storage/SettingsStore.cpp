@@ -144,6 +144,8 @@ OpenResult OpenFile(const std::filesystem::path& file) {
         // The report can list every damaged page; the first few words say enough for the log.
         constexpr std::size_t kReportLength = 160;
         if (check->size() > kReportLength) *check = check->substr(0, kReportLength) + "...";
+        for (char& c : *check)
+            if (c == '\n') c = ' ';
         return Fail(db, OpenFailure::Damaged, "integrity check: " + *check);
     }
 
