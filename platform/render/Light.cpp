@@ -1,0 +1,25 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+std::vector<Light*>& Lights() {
+    static std::vector<Light*> lights;
+    return lights;
+}
+}  // namespace
+
+Light* Light::Main() { return Lights().empty() ? nullptr : Lights().front(); }
+
+glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+
+void Light::OnEnable() {
+    if (std::find(Lights().begin(), Lights().end(), this) == Lights().end()) Lights().push_back(this);
+}
+void Light::OnDisable() { std::erase(Lights(), this); }
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/render/PropertySet.h"
+
+namespace platform {
+
+PropertySet::Entry& PropertySet::Slot(int id, PropertyType type) {
+    for (Entry& e : m_entries) {
+        if (e.id == id) {
+            // A property keeps one type; writing another type replaces the old value.
+            if (e.type != type) e = Entry{id, type, 0.0f, glm::vec4(0.0f), nullptr};
+            return e;
+        }
+    }
+    return m_entries.emplace_back(Entry{id, type, 0.0f, glm::vec4(0.0f), nullptr});
+}
+
+const PropertySet::Entry* PropertySet::Find(int id, PropertyType type) const {
+    for (const Entry& e : m_entries)
+        if (e.id == id) return e.type == type ? &e : nullptr;
+    return nullptr;
+}
+
+void PropertySet::SetFloat(int id, float value) { Slot(id, PropertyType::Float).f = value; }
+void PropertySet::SetColor(int id, const glm::vec4& value) { Slot(id, PropertyType::Color).colour = value; }
+void PropertySet::SetTexture(int id, ImagePtr value) { Slot(id, PropertyType::Texture).texture = std::move(value); }
+
+const float* PropertySet::FindFloat(int id) const {
+    const Entry* e = Find(id, PropertyType::Float);
+    return e ? &e->f : nullptr;
+}
+const glm::vec4* PropertySet::FindColor(int id) const {
+    const Entry* e = Find(id, PropertyType::Color);
+    return e ? &e->colour : nullptr;
+}
+const ImagePtr* PropertySet::FindTexture(int id) const {
+    const Entry* e = Find(id, PropertyType::Texture);
+    return e ? &e->texture : nullptr;
+}
+bool PropertySet::Has(int id) const {
+    for (const Entry& e : m_entries)
+        if (e.id == id) return true;
+    return false;
+}
+bool PropertySet::Has(int id, PropertyType type) const { return Find(id, type) != nullptr; }
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/render/RenderFrame.h"
+
+namespace platform {
+
+void RenderFrame::Clear() {
+    passes.clear();
+    batches.clear();
+    instances.clear();
+    dynamicVertices.clear();
+    dynamicIndices.clear();
+    ui.Clear();
+}
+
+int RenderFrame::DrawCalls() const {
+    int calls = 0;
+    for (const DrawBatch& b : batches)
+        if (b.instanceCount > 0 || b.indexCount > 0) ++calls;
+    for (const UiDrawList::Batch& b : ui.batches)
+        if (b.indexCount > 0) ++calls;
+    return calls;
+}
+
+}  // namespace platform

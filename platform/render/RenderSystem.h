@@ -1,0 +1,110 @@
+#pragma once
+// The rendering service. After every frame's late updates it gathers what the enabled cameras see
+// — mesh renderers batched by (mesh, material, textures) into instanced draws, outlines, trails,
+// particle systems — then the interface overlays, and hands the frame to its backend. With the
+// null backend (headless) the frame is still built and counted, so batching can be measured
+// without a GPU.
+//
+//   engine.AddService<platform::RenderSystem>(window);   // GL when the window has a context
+//   engine.AddService<platform::RenderSystem>();          // headless: counts only
+
+#include "platform/core/Engine.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/UiDrawList.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class Window;
+
+class RenderSystem : public EngineService {
+public:
+    /// Headless: the null backend.
+    RenderSystem();
+    /// GL when the window has a GL context (Offscreen, Windowed), else the null backend. The window
+    /// must outlive the service and its context be current on this thread.
+    explicit RenderSystem(Window& window);
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    void OnLateUpdate() override { Render(); }
+    /// Builds and draws one frame now (also outside the engine loop, e.g. for a screenshot).
+    void Render();
+
+    /// Scene-wide fog; the level loader sets its colour.
+    FogSettings& Fog() { return m_fog; }
+    const FogSettings& Fog() const { return m_fog; }
+
+    /// The active render-pipeline asset; none by default (then `HasPipeline()` is false and the
+    /// renderer uses single-sampled full resolution).
+    void SetPipeline(std::optional<RenderPipelineSettings> pipeline) { m_pipeline = std::move(pipeline); }
+    bool HasPipeline() const { return m_pipeline.has_value(); }
+    const RenderPipelineSettings* Pipeline() const { return m_pipeline ? &*m_pipeline : nullptr; }
+
+    /// Called each rendered frame after the 3D scene; what they add is drawn alpha-blended in screen
+    /// pixels (top-left origin) in the order providers were added. Returns an id for removal; a
+    /// provider may remove itself while being called.
+    int AddOverlayProvider(std::function<void(UiDrawList&)> provider);
+    void RemoveOverlayProvider(int id);
+
+    /// Draw calls of the last rendered frame (what the null backend would have issued).
+    int DrawCallsLastFrame() const { return m_drawCalls; }
+    /// Mesh instances drawn in the last frame, after culling.
+    std::size_t InstancesLastFrame() const { return m_instances; }
+    std::uint64_t FramesRendered() const { return m_frames; }
+    /// True when frames reach pixels (a GL backend is attached).
+    bool DrawsPixels() const { return m_backend->DrawsPixels(); }
+    /// The last frame's pixels, rows top to bottom; empty without a GL backend.
+    Image ReadPixels() const { return m_backend->ReadPixels(); }
+    const RenderFrame& LastFrame() const { return m_frame; }
+
+private:
+    struct GroupKey {
+        const void* mesh;
+        const void* material;
+        const void* baseMap;
+        const void* emissionMap;
+        friend bool operator==(const GroupKey&, const GroupKey&) = default;
+    };
+    struct GroupKeyHash {
+        std::size_t operator()(const GroupKey& k) const noexcept;
+    };
+    struct Group {
+        DrawBatch batch;
+        std::vector<InstanceData> instances;
+    };
+    struct Provider {
+        int id;
+        std::function<void(UiDrawList&)> fn;
+    };
+
+    void BuildPass(const class Camera& camera, CameraClearFlags clear);
+    void AddMeshRenderers(const Camera& camera, const glm::mat4& viewProjection);
+    void AddOutlines(const Camera& camera, const glm::mat4& viewProjection);
+    void AddTrails(const Camera& camera);
+    void AddParticles(const Camera& camera);
+    void FlushGroups(bool transparent);
+    void RunOverlayProviders();
+
+    std::unique_ptr<RenderBackend> m_backend;
+    FogSettings m_fog;
+    std::optional<RenderPipelineSettings> m_pipeline;
+    RenderFrame m_frame;
+    std::unordered_map<GroupKey, std::size_t, GroupKeyHash> m_groupIndex;
+    std::vector<Group> m_groups;
+    std::vector<Provider> m_providers;
+    int m_nextProviderId = 1;
+    bool m_providersDirty = false;
+    ImagePtr m_particleDisc;
+    int m_drawCalls = 0;
+    std::size_t m_instances = 0;
+    std::uint64_t m_frames = 0;
+};
+
+}  // namespace platform
