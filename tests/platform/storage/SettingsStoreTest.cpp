@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"ForeignDatabase", WriteForeignDatabase, "not a settings store"},
                       BadFile{"ForeignAppId", WriteForeignAppId, "application_id 12345"},
                       BadFile{"NewerSchema", WriteNewerSchema, "newer version"},
-                      BadFile{"DamagedPages", WriteDamagedPages, "settings.db"}),
+                      BadFile{"DamagedPages", WriteDamagedPages, "integrity check"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreFile, TwoDamagedFilesInTheSameSecondGetDistinctNames) {
