@@ -159,6 +159,11 @@ TileData BuildTile(BakeContext& ctx, const NavMeshBuildSettings& s, const Geomet
         return out;
     }
     for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    // Voxels round the floor up to the top of its cell, which would leave every unit standing a cell
+    // above the ground it walks on. Lowering the tile by one cell puts the mesh back on the surface.
+    polys->bmin[1] -= cfg.ch;
+    polys->bmax[1] -= cfg.ch;
+    for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= cfg.ch;
 
     dtNavMeshCreateParams params{};
     params.verts = polys->verts;
