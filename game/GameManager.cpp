@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/storage/StoredSettings.h"
 
 #include <limits>
@@ -241,7 +242,14 @@ void GameManager::CheckAddDTowerButton() {
     if (!freeTile) hub.DisableDinoTowerButtonRewarded();
 }
 
-void GameManager::PlayConfetti() { CallLink(links.playConfetti, "confetti and confettiSound"); }
+void GameManager::PlayConfetti() {
+    if (platform::ParticleSystem* effect = confetti.Get()) {
+        effect->Play();
+    } else {
+        platform::Log::Warning("GameManager: no confetti set; the win celebration is not shown");
+    }
+    CallLink(links.playConfettiSound, "confettiSound");
+}
 
 void GameManager::Loading2In() { CallLink(links.loading2In, "Loading2.In"); }
 

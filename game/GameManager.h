@@ -30,6 +30,11 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class Canvas;
+class ParticleSystem;
+}  // namespace platform
+
 namespace tarnhold {
 
 class TowerSo;
@@ -53,7 +58,7 @@ struct GameManagerLinks {
     std::function<bool()> hasEmptyTile;          ///< PlayerBase::FindEmptyTile found a tile
     std::function<void()> loading2In;            ///< Loading2::In on `loading2`
     std::function<void()> loading2Out;           ///< Loading2::Out on `loading2`
-    std::function<void()> playConfetti;          ///< plays `confetti` and `confettiSound`
+    std::function<void()> playConfettiSound;     ///< plays the audio source `confettiSound`
     std::function<void()> keepScreenAwake;       ///< device sleep timeout set to never sleep (-1)
 };
 
@@ -76,6 +81,10 @@ public:
     platform::Template mergeParticle;
     platform::Template arrowTemplate;
     platform::Template healthBarTemplate;
+    /// Win celebration in the scene, played by PlayConfetti.
+    platform::Ref<platform::ParticleSystem> confetti;
+    /// Screen-space canvas that parents every tower's health bar.
+    platform::Ref<platform::Canvas> floatingCanvas;
     platform::Ref<tarnhold::LevelManager> levelManager;
     platform::Ref<tarnhold::EnvironmentManager> environmentManager;
     platform::Ref<tarnhold::UIManager> uiManager;
@@ -103,6 +112,7 @@ public:
     const platform::Template& MergeParticle() const { return mergeParticle; }
     const platform::Template& ArrowTemplate() const { return arrowTemplate; }
     const platform::Template& HealthBarTemplate() const { return healthBarTemplate; }
+    platform::Ref<platform::Canvas> FloatingCanvas() const { return floatingCanvas; }
     platform::Ref<tarnhold::LevelManager> LevelManager() const { return levelManager; }
     platform::Ref<tarnhold::EnvironmentManager> EnvironmentManager() const { return environmentManager; }
     platform::Ref<tarnhold::UIManager> UIManager() const { return uiManager; }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/log/Log.h"
 #include "platform/storage/StoredSettings.h"
 
@@ -34,7 +35,7 @@ struct LinkRecorder {
         gm.links.hasEmptyTile = [this] { return freeTile; };
         gm.links.loading2In = [this] { calls.emplace_back("Loading2.In"); };
         gm.links.loading2Out = [this] { calls.emplace_back("Loading2.Out"); };
-        gm.links.playConfetti = [this] { calls.emplace_back("PlayConfetti"); };
+        gm.links.playConfettiSound = [this] { calls.emplace_back("ConfettiSound"); };
         gm.links.keepScreenAwake = [this] { calls.emplace_back("KeepScreenAwake"); };
     }
 };
@@ -178,8 +179,8 @@ TEST_F(GameManagerTest, SecondControllerNeitherRegistersNorStartsButStillListens
     firstLinks.calls.clear();
     secondLinks.calls.clear();
     GameplayEvents::Instance()->PlayConfetti();
-    EXPECT_EQ(firstLinks.calls, std::vector<std::string>{"PlayConfetti"});
-    EXPECT_EQ(secondLinks.calls, std::vector<std::string>{"PlayConfetti"});
+    EXPECT_EQ(firstLinks.calls, std::vector<std::string>{"ConfettiSound"});
+    EXPECT_EQ(secondLinks.calls, std::vector<std::string>{"ConfettiSound"});
 }
 
 // The level id rule and the developer switch, for start-up and the play button alike.
@@ -302,12 +303,26 @@ TEST_F(GameManagerTest, FollowsItsFiveNotificationsOnlyWhileEnabled) {
     gm.SetEnabled(false);
     gm.SetEnabled(true);
     const std::size_t raisedWhileEnabled = raiseAll();
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"PlayConfetti", "Loading2.In", "Loading2.Out"}));
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"ConfettiSound", "Loading2.In", "Loading2.Out"}));
     EXPECT_GT(raisedWhileEnabled, 5u) << "the two checks raise button notifications";
 
     gm.SetEnabled(false);
     EXPECT_EQ(raiseAll(), 5u);
     EXPECT_TRUE(links.calls.empty());
+}
+
+TEST_F(GameManagerTest, ConfettiNotificationPlaysTheCelebration) {
+    auto& confetti = GameObject::Create("Confetti").AddComponent<platform::ParticleSystem>();
+    confetti.playOnAwake = false;
+    confetti.Stop();
+    LinkRecorder links;
+    MakeController(links, [&](GameManager& g) { g.confetti = &confetti; });
+    Frame();
+    ASSERT_FALSE(confetti.IsPlaying());
+    links.calls.clear();
+    GameplayEvents::Instance()->PlayConfetti();
+    EXPECT_TRUE(confetti.IsPlaying());
+    EXPECT_EQ(links.calls, std::vector<std::string>{"ConfettiSound"});
 }
 
 TEST_F(GameManagerTest, EnabledWithoutAHubLogsTheStartOrderProblem) {
