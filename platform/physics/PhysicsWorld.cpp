@@ -129,6 +129,8 @@ struct PhysicsWorld::Impl {
         // Pose written to the transform after the last step, to tell teleports from our own writes.
         glm::vec3 writtenPosition{0.0f};
         glm::quat writtenRotation{1, 0, 0, 0};
+        btTransform stepStart = btTransform::getIdentity();
+        float sweepRadius = 0.0f;  // > 0: continuous collision detection on
     };
 
     Impl(PhysicsWorld& self, const PhysicsSettings& s)
@@ -174,6 +176,12 @@ struct PhysicsWorld::Impl {
 
     void RefreshProxy(std::uint32_t id) {
         Proxy& p = proxies[id];
+        if (!Usable(*p.collider)) {
+            // Destroyed this frame: gone for queries at once (see Passes) and for contacts from here
+            // on; the slot itself goes when the engine disables the collider at the end of the frame.
+            RemoveFromBullet(p);
+            return;
+        }
         WorldShape shape = p.collider->ComputeWorldShape();
         if (SameShape(shape, p.shape) && p.btObject) return;
         p.shape = shape;
@@ -210,7 +218,7 @@ struct PhysicsWorld::Impl {
         Proxy& p = proxies[id];
         p.bulletStale = false;
         if (!p.collider) return;
-        if (!p.finite) {
+        if (!p.finite || !Usable(*p.collider)) {
             RemoveFromBullet(p);
             return;
         }
@@ -324,12 +332,12 @@ struct PhysicsWorld::Impl {
             b.compound->getAabb(btTransform::getIdentity(), mn, mx);
             btVector3 size = mx - mn;
             float smallest = std::max(std::min(size.x(), std::min(size.y(), size.z())), kMinShapeSize);
-            rb.setCcdMotionThreshold(smallest * 0.5f);
-            rb.setCcdSweptSphereRadius(smallest * 0.4f);
+            b.sweepRadius = smallest * 0.4f;
         } else {
-            rb.setCcdMotionThreshold(0.0f);
-            rb.setCcdSweptSphereRadius(0.0f);
+            b.sweepRadius = 0.0f;
         }
+        // Bullet's own swept test handles only convex bodies, and ours are compounds: see Sweep.
+        rb.setCcdMotionThreshold(0.0f);
         AddBodyToBullet(b);
     }
 
@@ -371,9 +379,18 @@ struct PhysicsWorld::Impl {
         b.writtenRotation = rotation;
     }
 
+    static bool BodyUsable(const Body& b) {
+        return b.component && b.component->IsAlive() && b.component->GetGameObject().IsAlive();
+    }
+
     void PreStep(Body& b, float dt) {
+        if (!BodyUsable(b)) {
+            RemoveBodyFromBullet(b);  // destroyed this frame; the slot goes at the end of it
+            return;
+        }
         if (b.shapeDirty) RebuildBodyShape(b);
         TeleportIfMoved(b);
+        b.stepStart = b.rb->getWorldTransform();
         if (b.component->m_kinematic) return;
         btRigidBody& rb = *b.rb;
         float linear = std::max(0.0f, 1.0f - b.component->m_drag * dt);
@@ -382,8 +399,49 @@ struct PhysicsWorld::Impl {
         rb.setAngularVelocity(rb.getAngularVelocity() * angular);
     }
 
+    // Continuous mode: a sphere swept along the step's path stops the body where it would first
+    // touch something solid; the contact solver takes over from there in the next step.
+    void Sweep(Body& b) {
+        if (b.sweepRadius <= 0.0f || b.component->m_kinematic || !b.inBullet) return;
+        btVector3 mn, mx;
+        b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 localCenter = (mn + mx) * 0.5f;
+        btTransform from = b.stepStart;
+        btTransform to = b.rb->getWorldTransform();
+        btVector3 a = from * localCenter;
+        btVector3 c = to * localCenter;
+        btScalar travelled = (c - a).length();
+        if (travelled <= b.sweepRadius) return;  // discrete contacts catch anything that close
+
+        struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* self)
+                : ClosestConvexResultCallback(f, t), self(self) {
+                m_collisionFilterGroup = kBodyGroup;
+                m_collisionFilterMask = kSolidGroup | kBodyGroup;
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+                const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return other != self && other->hasContactResponse();
+            }
+            const btCollisionObject* self;
+        } callback(a, c, b.rb.get());
+        btSphereShape probe(b.sweepRadius);
+        btTransform start = btTransform::getIdentity();
+        btTransform end = btTransform::getIdentity();
+        start.setOrigin(a);
+        end.setOrigin(c);
+        world.convexSweepTest(&probe, start, end, callback);
+        if (!callback.hasHit() || callback.m_closestHitFraction >= 1.0f) return;
+        btTransform stopped = to;
+        stopped.setOrigin(from.getOrigin().lerp(to.getOrigin(), callback.m_closestHitFraction));
+        b.rb->setCenterOfMassTransform(stopped);
+        b.rb->setInterpolationWorldTransform(stopped);
+    }
+
     void WriteBack(Body& b) {
-        if (b.component->m_kinematic) return;
+        if (!BodyUsable(b) || b.component->m_kinematic) return;
+        Sweep(b);
         Transform& t = b.component->GetGameObject().GetTransform();
         const btTransform& pose = b.rb->getWorldTransform();
         t.SetPosition(ToGlm(pose.getOrigin()));
@@ -451,8 +509,13 @@ struct PhysicsWorld::Impl {
         // are held by Ref from here on.
         std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pairs;
         pairs.reserve(entered.size());
-        for (std::uint64_t key : entered)
-            pairs.emplace_back(proxies[key >> 32].collider, proxies[key & 0xFFFFFFFFu].collider);
+        for (std::uint64_t key : entered) {
+            Collider* a = proxies[key >> 32].collider;
+            Collider* b = proxies[key & 0xFFFFFFFFu].collider;
+            // The trigger's object hears of the entry first.
+            if (!a->IsTrigger()) std::swap(a, b);
+            pairs.emplace_back(a, b);
+        }
         for (auto& [a, b] : pairs) {
             Deliver(a, b);
             Deliver(b, a);
