@@ -1,0 +1,23 @@
+#pragma once
+// Per-state behaviours: code attached to a state of an animator controller. Every Animator makes
+// its own instances (so a behaviour may keep per-unit fields) and calls them with itself, the
+// Animator that runs the state.
+
+#include "platform/animation/Animator.h"
+
+namespace platform {
+
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+
+    /// The state was entered (by a transition, Play, or as the default state on the first update).
+    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+    /// Once per animator update while the state is current, after its clip advanced and its events
+    /// fired. The frame's time is Time::DeltaTime() (game time, not the playback speed).
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+    /// The state is being left; the next state's OnStateEnter follows.
+    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+};
+
+}  // namespace platform
