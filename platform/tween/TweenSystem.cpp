@@ -1,9 +1,11 @@
 #include "platform/tween/TweenSystem.h"
 
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
 #include "platform/tween/TweenCore.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace platform {
 
@@ -22,7 +24,13 @@ void TweenSystem::OnUpdate(float deltaTime) {
     for (std::size_t i = 0; i < m_tweens.size(); ++i) {
         std::shared_ptr<detail::TweenCore> core = m_tweens[i];
         if (core->inSequence) continue;
-        detail::Advance(*core, core->unscaled ? unscaled : scaled);
+        try {
+            detail::Advance(*core, core->unscaled ? unscaled : scaled);
+        } catch (const std::exception& error) {
+            // A setter or callback failed: this tween is over, the others go on.
+            Log::Error("Tween: a callback failed and the tween was stopped: {}", error.what());
+            core->phase = detail::TweenPhase::Killed;
+        }
     }
     m_inPass = false;
     std::erase_if(m_tweens, [](const auto& core) { return core->Ended() || core->inSequence; });
