@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/InputService.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -9,7 +10,17 @@
 
 namespace platform {
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() { *m_self = nullptr; }
+
+void UiSystem::JoinRenderer(Engine& engine) {
+    if (m_joinedRenderer) return;
+    RenderSystem* renderer = engine.FindService<RenderSystem>();
+    if (!renderer) return;
+    m_joinedRenderer = true;
+    renderer->AddOverlayProvider([self = std::weak_ptr<UiSystem*>(m_self)](UiDrawList& list) {
+        if (auto alive = self.lock(); alive && *alive) (*alive)->BuildDrawList(list);
+    });
+}
 
 void UiSystem::Collect() {
     m_items.clear();
@@ -53,7 +64,6 @@ void UiSystem::Walk(GameObject& object, const UiPlacement& placement, float alph
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
-    out.Clear();
     Collect();
     std::unordered_map<const Graphic*, glm::vec4> tints;
     for (const Button* button : m_buttons)
@@ -144,6 +154,7 @@ void UiSystem::ProcessPointer(InputService& input) {
 
 void UiSystem::OnFrameStart() {
     Engine* engine = Engine::TryCurrent();
+    if (engine) JoinRenderer(*engine);
     InputService* input = engine ? engine->FindService<InputService>() : nullptr;
     if (!input) {
         m_pointerOverUi = false;

@@ -14,6 +14,8 @@
 // non-interactable button still blocks what lies under it.
 //
 // Add an InputService to the engine for pointer handling; without one the interface only draws.
+// When the engine has a RenderSystem, the interface joins it as an overlay at the next frame
+// start and is drawn over the 3D scene every frame.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -25,6 +27,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +43,7 @@ public:
     /// Fonts used by every label; its folder can be changed (tests, packaged builds).
     FontLibrary& Fonts() { return m_fonts; }
 
-    /// Clears `out` and fills it with this frame's interface, in draw order.
+    /// Appends this frame's interface to `out`, in draw order (other overlays may share the list).
     void BuildDrawList(UiDrawList& out);
 
     /// The pointer was over a raycast target at the start of this frame.
@@ -74,6 +77,7 @@ private:
         bool blocksRaycasts;
         float canvasScale;
     };
+    void JoinRenderer(Engine& engine);
     void Collect();
     void Walk(GameObject& object, const UiPlacement& placement, float alpha, bool blocks, float canvasScale);
     const Item* TopItemAt(glm::vec2 screenPoint) const;
@@ -83,6 +87,10 @@ private:
     std::vector<Button*> m_buttons;
     Ref<Button> m_pressed;
     bool m_pointerOverUi = false;
+    bool m_joinedRenderer = false;
+    // The renderer may outlive this service (services die in reverse order of addition); its
+    // overlay callback checks this token instead of holding a bare pointer.
+    std::shared_ptr<UiSystem*> m_self = std::make_shared<UiSystem*>(this);
 };
 
 }  // namespace platform
