@@ -281,8 +281,8 @@ struct SettingsStore::Impl {
     }
 
     void ReportFailure(const char* what, std::string_view key, int rc) const {
-        Log::Error("Settings: {} '{}' failed in {}: {} ({})", what, key,
-                   persistent ? file.string() : std::string("memory"), ErrorText(db), sqlite3_errstr(rc));
+        Log::Error("Settings: {} '{}' failed in {}: {} (code {})", what, key,
+                   persistent ? file.string() : std::string("memory"), ErrorText(db), rc);
     }
 
     // Calls `read` with the row's value column when the key holds a value of `type`.
@@ -324,10 +324,16 @@ SettingsStore::SettingsStore() : m_impl(std::make_unique<Impl>(OpenMemory())) {}
 SettingsStore::SettingsStore(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    OpenResult result = ec ? OpenResult{nullptr, OpenFailure::Blocked,
-                                        fmt::format("cannot create folder {}: {}",
-                                                    file.parent_path().string(), ec.message())}
-                           : OpenFile(file);
+    OpenResult result;
+    if (file.empty()) {
+        // SQLite would quietly open a private temporary file, which looks saved but is not.
+        result = {nullptr, OpenFailure::Blocked, "no file name given"};
+    } else if (ec) {
+        result = {nullptr, OpenFailure::Blocked,
+                  fmt::format("cannot create folder {}: {}", file.parent_path().string(), ec.message())};
+    } else {
+        result = OpenFile(file);
+    }
     if (result.failure == OpenFailure::Damaged) {
         std::filesystem::path movedTo;
         if (MoveAside(file, movedTo)) {

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,22 +266,27 @@ TEST_F(SettingsStoreFile, UnusableFolderFallsBackToMemoryWithoutTouchingAnything
     store->SetInt("level", 4);
     EXPECT_EQ(store->GetInt("level"), 4);
     EXPECT_EQ(ReadFile(blocker), "a file where a folder should be");
+
+    EXPECT_FALSE(SettingsStore::Open("")->IsPersistent());
 }
 
-TEST_F(SettingsStoreFile, FileThatCannotBeWrittenLogsTheFailedWrite) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    {
-        auto store = SettingsStore::Open(File());
-        store->SetInt("level", 1);
-    }
-    std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
-    std::filesystem::permissions(File().parent_path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    platform::CaptureLog log;
+TEST_F(SettingsStoreFile, AWriteThatCannotHappenIsReportedAndKeepsTheOldValue) {
     auto store = SettingsStore::Open(File());
+    store->SetInt("level", 1);
+
+    // Another connection holding the write lock past the busy timeout makes the write fail for real.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::CaptureLog log;
     store->SetInt("level", 2);
-    EXPECT_NE(store->GetInt("level"), 2);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "level"));
+    EXPECT_EQ(store->GetInt("level"), 1);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "writing 'level' failed"));
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->SetInt("level", 3);
+    EXPECT_EQ(store->GetInt("level"), 3);
 }
 
 // Each store kind must behave the same; the typed test runs every case on both.
