@@ -3,8 +3,12 @@
 // and the game controller announce what happened; interested components react, without holding
 // references to each other. (Notifications that carry records go through the framework's event bus.)
 //
-//   void Tower::OnEnable()  { GameplayEvents::Instance()->OnBattleComplete += {this, &Tower::StopSpawningAgents}; }
-//   void Tower::OnDisable() { if (auto hub = GameplayEvents::Instance()) hub->OnBattleComplete -= {this, &Tower::StopSpawningAgents}; }
+//   void Tower::OnEnable() {
+//       GameplayEvents::Instance()->OnBattleComplete += {this, &Tower::StopSpawningAgents};
+//   }
+//   void Tower::OnDisable() {
+//       if (auto hub = GameplayEvents::Instance()) hub->OnBattleComplete -= {this, &Tower::StopSpawningAgents};
+//   }
 //   GameplayEvents::Instance()->BattleCompleted();     // same as ->OnBattleComplete.Invoke()
 //
 // Subscription identity, order, duplicates and removal follow Notification (Notification.h).
