@@ -1,6 +1,7 @@
 #include "game/GameManager.h"
 
 #include "game/GameplayEvents.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -248,7 +249,11 @@ void GameManager::PlayConfetti() {
     } else {
         platform::Log::Warning("GameManager: no confetti set; the win celebration is not shown");
     }
-    CallLink(links.playConfettiSound, "confettiSound");
+    if (platform::AudioSource* sound = confettiSound.Get()) {
+        sound->Play();
+    } else {
+        platform::Log::Warning("GameManager: no confettiSound set; the win celebration is silent");
+    }
 }
 
 void GameManager::Loading2In() { CallLink(links.loading2In, "Loading2.In"); }

@@ -31,6 +31,7 @@
 #include <vector>
 
 namespace platform {
+class AudioSource;
 class Canvas;
 class ParticleSystem;
 }  // namespace platform
@@ -58,7 +59,6 @@ struct GameManagerLinks {
     std::function<bool()> hasEmptyTile;          ///< PlayerBase::FindEmptyTile found a tile
     std::function<void()> loading2In;            ///< Loading2::In on `loading2`
     std::function<void()> loading2Out;           ///< Loading2::Out on `loading2`
-    std::function<void()> playConfettiSound;     ///< plays the audio source `confettiSound`
     std::function<void()> keepScreenAwake;       ///< device sleep timeout set to never sleep (-1)
 };
 
@@ -83,6 +83,7 @@ public:
     platform::Template healthBarTemplate;
     /// Win celebration in the scene, played by PlayConfetti.
     platform::Ref<platform::ParticleSystem> confetti;
+    platform::Ref<platform::AudioSource> confettiSound;
     /// Screen-space canvas that parents every tower's health bar.
     platform::Ref<platform::Canvas> floatingCanvas;
     platform::Ref<tarnhold::LevelManager> levelManager;

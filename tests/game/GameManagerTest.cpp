@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
@@ -35,7 +37,6 @@ struct LinkRecorder {
         gm.links.hasEmptyTile = [this] { return freeTile; };
         gm.links.loading2In = [this] { calls.emplace_back("Loading2.In"); };
         gm.links.loading2Out = [this] { calls.emplace_back("Loading2.Out"); };
-        gm.links.playConfettiSound = [this] { calls.emplace_back("ConfettiSound"); };
         gm.links.keepScreenAwake = [this] { calls.emplace_back("KeepScreenAwake"); };
     }
 };
@@ -178,9 +179,9 @@ TEST_F(GameManagerTest, SecondControllerNeitherRegistersNorStartsButStillListens
 
     firstLinks.calls.clear();
     secondLinks.calls.clear();
-    GameplayEvents::Instance()->PlayConfetti();
-    EXPECT_EQ(firstLinks.calls, std::vector<std::string>{"ConfettiSound"});
-    EXPECT_EQ(secondLinks.calls, std::vector<std::string>{"ConfettiSound"});
+    GameplayEvents::Instance()->Loading2In();
+    EXPECT_EQ(firstLinks.calls, std::vector<std::string>{"Loading2.In"});
+    EXPECT_EQ(secondLinks.calls, std::vector<std::string>{"Loading2.In"});
 }
 
 // The level id rule and the developer switch, for start-up and the play button alike.
@@ -303,7 +304,7 @@ TEST_F(GameManagerTest, FollowsItsFiveNotificationsOnlyWhileEnabled) {
     gm.SetEnabled(false);
     gm.SetEnabled(true);
     const std::size_t raisedWhileEnabled = raiseAll();
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"ConfettiSound", "Loading2.In", "Loading2.Out"}));
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"Loading2.In", "Loading2.Out"}));
     EXPECT_GT(raisedWhileEnabled, 5u) << "the two checks raise button notifications";
 
     gm.SetEnabled(false);
@@ -311,18 +312,25 @@ TEST_F(GameManagerTest, FollowsItsFiveNotificationsOnlyWhileEnabled) {
     EXPECT_TRUE(links.calls.empty());
 }
 
-TEST_F(GameManagerTest, ConfettiNotificationPlaysTheCelebration) {
+TEST_F(GameManagerTest, ConfettiNotificationPlaysTheCelebrationAndItsSound) {
+    engine.AddService<platform::AudioSystem>();
     auto& confetti = GameObject::Create("Confetti").AddComponent<platform::ParticleSystem>();
     confetti.playOnAwake = false;
     confetti.Stop();
+    auto& sound = GameObject::Create("ConfettiSound").AddComponent<platform::AudioSource>();
+    sound.SetPlayOnAwake(false);
+    sound.SetClip(platform::MakeClip("Cheer", std::vector<float>(44100, 0.1f)));
     LinkRecorder links;
-    MakeController(links, [&](GameManager& g) { g.confetti = &confetti; });
+    MakeController(links, [&](GameManager& g) {
+        g.confetti = &confetti;
+        g.confettiSound = &sound;
+    });
     Frame();
     ASSERT_FALSE(confetti.IsPlaying());
-    links.calls.clear();
+    ASSERT_FALSE(sound.IsPlaying());
     GameplayEvents::Instance()->PlayConfetti();
     EXPECT_TRUE(confetti.IsPlaying());
-    EXPECT_EQ(links.calls, std::vector<std::string>{"ConfettiSound"});
+    EXPECT_TRUE(sound.IsPlaying());
 }
 
 TEST_F(GameManagerTest, EnabledWithoutAHubLogsTheStartOrderProblem) {
