@@ -82,7 +82,30 @@ std::string TypeNameOf(const JsonValue& value) {
 }
 
 void RequireObject(const JsonValue& value) {
-    if (!value.is_object()) throw JsonFieldError("", "expected an object, got " + TypeNameOf(value));
+    if (!value.is_object()) FailExpected("an object", value);
+}
+
+std::string ElementPath(std::size_t index) { return fmt::format("[{}]", index); }
+
+void FailExpected(const char* expected, const JsonValue& value) {
+    throw JsonFieldError("", fmt::format("expected {}, got {}", expected, TypeNameOf(value)));
+}
+
+void FailOutOfRange(const JsonValue& value) {
+    throw JsonFieldError("", fmt::format("{} is out of range", value.dump()));
+}
+
+void FailNotInteger(const JsonValue& value) {
+    throw JsonFieldError("", fmt::format("expected an integer, got {}", value.dump()));
+}
+
+void FailElementCount(std::size_t expected, std::size_t got) {
+    throw JsonFieldError("", fmt::format("expected {} elements, got {}", expected, got));
+}
+
+std::string DescribeFieldError(const JsonFieldError& error) {
+    if (error.Path().empty()) return error.Detail();
+    return fmt::format("field '{}': {}", error.Path(), error.Detail());
 }
 
 }  // namespace json_detail

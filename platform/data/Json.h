@@ -118,6 +118,12 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 /// 0.100000001490116).
 double ShortestDouble(float value);
 std::string TypeNameOf(const JsonValue& value);
+// Out of line, so that the templates below stay small and free of string building.
+std::string ElementPath(std::size_t index);
+[[noreturn]] void FailExpected(const char* expected, const JsonValue& value);
+[[noreturn]] void FailOutOfRange(const JsonValue& value);
+[[noreturn]] void FailNotInteger(const JsonValue& value);
+[[noreturn]] void FailElementCount(std::size_t expected, std::size_t got);
 
 template <class T>
 JsonValue Encode(const T& value) {
@@ -137,24 +143,22 @@ void Decode(const JsonValue& value, T& target);
 
 template <class Container>
 void DecodeElements(const JsonValue& value, Container& target) {
-    if (!value.is_array()) throw JsonFieldError("", "expected an array, got " + TypeNameOf(value));
+    if (!value.is_array()) FailExpected("an array", value);
     if constexpr (IsVector<Container>::value) {
         target.clear();
         target.resize(value.size());
     } else if (value.size() != target.size()) {
-        throw JsonFieldError("", "expected " + std::to_string(target.size()) + " elements, got " +
-                                     std::to_string(value.size()));
+        FailElementCount(target.size(), value.size());
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
-        std::string index = "[" + std::to_string(i) + "]";
         try {
             typename Container::value_type element{};
             Decode(value[i], element);
             target[i] = std::move(element);
         } catch (const JsonFieldError& e) {
-            throw e.Within(index);
+            throw e.Within(ElementPath(i));
         } catch (const nlohmann::json::exception& e) {
-            throw JsonFieldError(index, e.what());
+            throw JsonFieldError(ElementPath(i), e.what());
         }
     }
 }
@@ -166,35 +170,33 @@ void Decode(const JsonValue& value, T& target) {
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         DecodeElements(value, target);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) throw JsonFieldError("", "expected true or false, got " + TypeNameOf(value));
+        if (!value.is_boolean()) FailExpected("true or false", value);
         target = value.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         using Limits = std::numeric_limits<T>;
         if (value.is_number_unsigned()) {
             auto v = value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(Limits::max()))
-                throw JsonFieldError("", std::to_string(v) + " is out of range");
+            if (v > static_cast<std::uint64_t>(Limits::max())) FailOutOfRange(value);
             target = static_cast<T>(v);
         } else if (value.is_number_integer()) {
             auto v = value.get<std::int64_t>();
-            if (std::cmp_less(v, Limits::min()) || std::cmp_greater(v, Limits::max()))
-                throw JsonFieldError("", std::to_string(v) + " is out of range");
+            if (std::cmp_less(v, Limits::min()) || std::cmp_greater(v, Limits::max())) FailOutOfRange(value);
             target = static_cast<T>(v);
         } else if (value.is_number_float()) {
             // 3.0 is accepted (some writers print every number as a float); 3.5 is not an integer.
             double v = value.get<double>();
             if (!std::isfinite(v) || v != std::trunc(v) || v < static_cast<double>(Limits::min()) ||
                 v > static_cast<double>(Limits::max()))
-                throw JsonFieldError("", "expected an integer, got " + value.dump());
+                FailNotInteger(value);
             target = static_cast<T>(v);
         } else {
-            throw JsonFieldError("", "expected an integer, got " + TypeNameOf(value));
+            FailExpected("an integer", value);
         }
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!value.is_number()) throw JsonFieldError("", "expected a number, got " + TypeNameOf(value));
+        if (!value.is_number()) FailExpected("a number", value);
         double v = value.get<double>();
         if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-            throw JsonFieldError("", value.dump() + " is out of range");
+            FailOutOfRange(value);
         target = static_cast<T>(v);
     } else {
         value.get_to(target);
@@ -220,6 +222,7 @@ void ReadMember(const JsonValue& object, const char* name, T& target) {
 }
 
 void RequireObject(const JsonValue& value);
+std::string DescribeFieldError(const JsonFieldError& error);
 
 }  // namespace json_detail
 
@@ -244,8 +247,7 @@ JsonResult<T> FromJsonValue(const JsonValue& value) {
         json_detail::Decode(value, out);
         return JsonResult<T>::Success(std::move(out));
     } catch (const JsonFieldError& e) {
-        if (e.Path().empty()) return JsonResult<T>::Failure(e.Detail());
-        return JsonResult<T>::Failure("field '" + e.Path() + "': " + e.Detail());
+        return JsonResult<T>::Failure(json_detail::DescribeFieldError(e));
     } catch (const std::exception& e) {
         return JsonResult<T>::Failure(e.what());
     }
