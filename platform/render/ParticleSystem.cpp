@@ -15,10 +15,12 @@ namespace platform {
 
 void ParticleSystem::OnEnable() {
     RenderRegistry::Join(RenderRegistry::ParticleSystems(), *this, m_registrySlot);
-    if (playOnAwake && !m_awakePlayDone) {
-        m_awakePlayDone = true;
-        Play();
-    }
+    if (m_started && playOnAwake) Play();
+}
+
+void ParticleSystem::Start() {
+    m_started = true;
+    if (playOnAwake && !m_hasPlayed) Play();
 }
 
 void ParticleSystem::OnDisable() {

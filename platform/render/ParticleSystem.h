@@ -49,7 +49,9 @@ public:
     // --- Main ---
     float duration = 1.0f;       ///< seconds of emission per cycle
     bool looping = false;
-    bool playOnAwake = true;     ///< starts playing when first enabled
+    /// Plays before the first frame (so fields set right after AddComponent still count) and
+    /// again each time the object is re-enabled (pooled effects).
+    bool playOnAwake = true;
     FloatRange startLifetime{1.0f, 1.0f};  ///< seconds
     FloatRange startSpeed{5.0f, 5.0f};     ///< metres per second
     FloatRange startSize{0.2f, 0.2f};      ///< metres
@@ -87,6 +89,7 @@ public:
     void SetRandomSeed(std::uint32_t seed) { m_random.seed(seed); }
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Update() override;
 
@@ -101,7 +104,7 @@ private:
     float m_emitAccumulator = 0.0f;
     std::size_t m_nextBurst = 0;
     bool m_playing = false;
-    bool m_awakePlayDone = false;
+    bool m_started = false;
     bool m_hasPlayed = false;
     std::size_t m_registrySlot = SIZE_MAX;
 };

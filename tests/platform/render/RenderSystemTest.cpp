@@ -1,0 +1,216 @@
+// Frame building with the null backend: what would be drawn, and in how many draw calls.
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/TrailRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    RenderSystemTest() : renderer(engine.AddService<RenderSystem>()) {
+        Screen::SetSize(540, 960);
+        GameObject& cam = GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 0, -10});
+        camera = &cam.AddComponent<Camera>();
+    }
+
+    MeshRenderer& Spawn(const MeshPtr& mesh, const MaterialPtr& material, glm::vec3 position = {0, 0, 0}) {
+        GameObject& go = GameObject::Create("Unit");
+        go.GetTransform().SetPosition(position);
+        auto& r = go.AddComponent<MeshRenderer>();
+        r.SetMesh(mesh);
+        r.SetSharedMaterial(material);
+        return r;
+    }
+
+    int Frame() {
+        engine.Step(1.0f / 60.0f);
+        return renderer.DrawCallsLastFrame();
+    }
+
+    Engine engine;
+    RenderSystem& renderer;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderSystemTest, ManyUnitsOfThreeKindsCostThreeDrawCalls) {
+    const MeshPtr kinds[] = {Primitives::Capsule(0.3f, 1.2f), Primitives::Box({0.5f, 1, 0.5f}), Primitives::Cone(0.4f, 1)};
+    const MaterialPtr red = MakeMaterial("Red", {1, 0, 0, 1});
+    int previous = -1;
+    int spawned = 0;
+    for (int target : {3, 30, 300, 900}) {
+        for (; spawned < target; ++spawned) {
+            MeshRenderer& r = Spawn(kinds[spawned % 3], red, {(spawned % 30) * 0.2f - 3.0f, (spawned / 30) * 0.2f - 3.0f, 0});
+            if (spawned % 2 == 1) {  // half of them flashing: colour overrides must not split batches
+                MaterialPropertyBlock block;
+                block.SetColor(ShaderProperty::BaseColor(), {1, 1, 1, 1});
+                block.SetColor(ShaderProperty::EmissionColor(), {1, 1, 1, 1});
+                r.SetPropertyBlock(block);
+            }
+        }
+        const int calls = Frame();
+        EXPECT_EQ(calls, 3) << target << " units";
+        EXPECT_EQ(renderer.InstancesLastFrame(), static_cast<std::size_t>(target));
+        if (previous >= 0) {
+            EXPECT_EQ(calls, previous);
+        }
+        previous = calls;
+    }
+}
+
+TEST_F(RenderSystemTest, InstancesCarryTheirOverridesWithoutTouchingTheSharedMaterial) {
+    const MaterialPtr blue = MakeMaterial("Blue", {0, 0, 1, 1});
+    MeshRenderer& plain = Spawn(Primitives::Box(), blue, {-1, 0, 0});
+    MeshRenderer& flashed = Spawn(Primitives::Box(), blue, {1, 0, 0});
+    MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", {1, 1, 0, 1});
+    block.SetColor("_EmissionColor", {0.5f, 0.25f, 0, 1});
+    block.SetFloat("_EmissionIntensity", 2.0f);
+    flashed.SetPropertyBlock(block);
+    block.Clear();  // the renderer keeps its own copy
+    Frame();
+
+    const RenderFrame& f = renderer.LastFrame();
+    ASSERT_EQ(f.batches.size(), 1u);
+    ASSERT_EQ(f.instances.size(), 2u);
+    const InstanceData* a = &f.instances[0];
+    const InstanceData* b = &f.instances[1];
+    if (a->model[3].x > 0) std::swap(a, b);
+    EXPECT_EQ(a->baseColor, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(glm::vec3(a->emission), glm::vec3(0));
+    EXPECT_EQ(b->baseColor, glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(glm::vec3(b->emission), glm::vec3(1, 0.5f, 0));
+    EXPECT_EQ(blue->GetBaseColor(), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(blue->GetEmissionColor(), glm::vec4(0, 0, 0, 1));
+
+    MaterialPropertyBlock readBack;
+    flashed.GetPropertyBlock(readBack);
+    EXPECT_EQ(readBack.GetColor("_BaseColor"), glm::vec4(1, 1, 0, 1));
+    plain.GetPropertyBlock(readBack);
+    EXPECT_TRUE(readBack.IsEmpty());
+}
+
+TEST_F(RenderSystemTest, TextureOverridesSplitBatchesAndSharedTexturesRejoin) {
+    const MaterialPtr mat = MakeMaterial("Unit");
+    auto hit = std::make_shared<Image>(2, 2, glm::u8vec4(255, 0, 0, 255));
+    std::vector<MeshRenderer*> units;
+    for (int i = 0; i < 6; ++i) units.push_back(&Spawn(Primitives::Capsule(), mat, {i * 0.5f - 1.5f, 0, 0}));
+    EXPECT_EQ(Frame(), 1);
+    MaterialPropertyBlock block;
+    block.SetTexture(ShaderProperty::BaseMap(), hit);
+    block.SetTexture(ShaderProperty::EmissionMap(), hit);
+    for (int i = 0; i < 3; ++i) units[static_cast<std::size_t>(i)]->SetPropertyBlock(block);
+    EXPECT_EQ(Frame(), 2) << "three hit units share one textured batch";
+    for (MeshRenderer* r : units) r->ClearPropertyBlock();
+    EXPECT_EQ(Frame(), 1);
+}
+
+TEST_F(RenderSystemTest, OnlyEnabledLiveVisibleRenderersOnSeenLayersAreDrawn) {
+    const MaterialPtr mat = MakeMaterial("M");
+    MeshRenderer& shown = Spawn(Primitives::Box(), mat);
+    MeshRenderer& disabled = Spawn(Primitives::Box(), mat);
+    MeshRenderer& inactive = Spawn(Primitives::Box(), mat);
+    MeshRenderer& destroyed = Spawn(Primitives::Box(), mat);
+    MeshRenderer& behind = Spawn(Primitives::Box(), mat, {0, 0, -30});
+    MeshRenderer& hiddenLayer = Spawn(Primitives::Box(), mat);
+    MeshRenderer& noMaterial = Spawn(Primitives::Box(), nullptr);
+    MeshRenderer& noMesh = Spawn(nullptr, mat);
+    (void)shown;
+    (void)behind;
+    (void)noMaterial;
+    (void)noMesh;
+    disabled.SetEnabled(false);
+    inactive.GetGameObject().SetActive(false);
+    hiddenLayer.GetGameObject().SetLayer(5);
+    camera->cullingMask = ~(1u << 5);
+    engine.Destroy(destroyed.GetGameObject());  // absent at once, even before the end of the frame
+    renderer.Render();
+    EXPECT_EQ(renderer.InstancesLastFrame(), 1u);
+    EXPECT_EQ(renderer.DrawCallsLastFrame(), 1);
+
+    disabled.SetEnabled(true);
+    inactive.GetGameObject().SetActive(true);
+    camera->cullingMask = ~0u;
+    Frame();
+    EXPECT_EQ(renderer.InstancesLastFrame(), 4u);
+}
+
+TEST_F(RenderSystemTest, OverlayStackAddsAPassPerCameraAndStrayOverlaysDrawNothing) {
+    Spawn(Primitives::Box(), MakeMaterial("M"));
+    GameObject& uiCam = GameObject::Create("UI Camera");
+    uiCam.GetTransform().SetPosition({0, 0, -10});
+    Camera& overlay = uiCam.AddComponent<Camera>();
+    overlay.renderType = CameraRenderType::Overlay;
+    Frame();
+    ASSERT_EQ(renderer.LastFrame().passes.size(), 1u) << "an overlay outside every stack is not drawn";
+    camera->stack.push_back(overlay);
+    Frame();
+    ASSERT_EQ(renderer.LastFrame().passes.size(), 2u);
+    EXPECT_EQ(renderer.LastFrame().passes[0].clear, CameraClearFlags::SolidColor);
+    EXPECT_EQ(renderer.LastFrame().passes[1].clear, CameraClearFlags::DepthOnly);
+    EXPECT_EQ(renderer.DrawCallsLastFrame(), 2);
+    engine.Destroy(uiCam);
+    Frame();
+    EXPECT_EQ(renderer.LastFrame().passes.size(), 1u) << "a destroyed stack entry is skipped";
+}
+
+TEST_F(RenderSystemTest, OverlayProvidersRunEachFrameInOrderAndMayRemoveThemselves) {
+    std::vector<int> calls;
+    int selfId = 0;
+    renderer.AddOverlayProvider([&](UiDrawList& list) {
+        calls.push_back(1);
+        list.AddQuad({0, 0}, {10, 10}, {0, 0}, {1, 1}, {1, 1, 1, 1}, nullptr);
+    });
+    selfId = renderer.AddOverlayProvider([&](UiDrawList&) {
+        calls.push_back(2);
+        renderer.RemoveOverlayProvider(selfId);
+    });
+    renderer.AddOverlayProvider([&](UiDrawList&) {
+        calls.push_back(3);
+        throw std::runtime_error("bad widget");
+    });
+    CaptureLog log;
+    EXPECT_EQ(Frame(), 1) << "one interface batch";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "bad widget"));
+    Frame();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 1, 3}));
+}
+
+TEST_F(RenderSystemTest, EffectsAddOneDrawEachWhileTheyHaveSomethingToShow) {
+    const MaterialPtr mat = MakeMaterial("M");
+    MeshRenderer& tower = Spawn(Primitives::Box(), mat);
+    Outline& outline = tower.GetGameObject().AddComponent<Outline>();
+    EXPECT_EQ(Frame(), 2) << "the tower and its outline";
+    outline.SetEnabled(false);
+    EXPECT_EQ(Frame(), 1);
+
+    GameObject& fx = GameObject::Create("Explosion");
+    auto& particles = fx.AddComponent<ParticleSystem>();
+    particles.bursts = {{0.0f, 40}};
+    particles.Play();
+    EXPECT_EQ(Frame(), 2);
+    EXPECT_EQ(renderer.InstancesLastFrame(), 41u);
+
+    GameObject& arrow = GameObject::Create("Arrow");
+    arrow.AddComponent<TrailRenderer>();
+    Frame();
+    arrow.GetTransform().SetPosition({0, 1, 0});
+    EXPECT_EQ(Frame(), 3) << "a trail with two points draws";
+}
+
+}  // namespace
