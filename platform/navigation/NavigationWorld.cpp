@@ -34,6 +34,26 @@ bool Waiting(unsigned char targetState) {
            targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// Neighbours on a collision course: they come closer than one and a half times the two radii
+// within the next two seconds at the current velocities (or already are that close). Formations
+// marching side by side, or units passing a row over, need no avoidance and skip its cost. The
+// neighbours come from the last update, so avoidance starts one update late: a few centimetres.
+int CountThreats(dtCrowd& crowd, const dtCrowdAgent& agent) {
+    constexpr float kHorizon = 2.0f;
+    int threats = 0;
+    for (int i = 0; i < agent.nneis; ++i) {
+        const dtCrowdAgent& other = *crowd.getAgent(agent.neis[i].idx);
+        float reach = (agent.params.radius + other.params.radius) * 1.5f;
+        float px = other.npos[0] - agent.npos[0], pz = other.npos[2] - agent.npos[2];
+        float vx = other.vel[0] - agent.vel[0], vz = other.vel[2] - agent.vel[2];
+        float speed2 = vx * vx + vz * vz;
+        float t = speed2 > 1e-6f ? std::clamp(-(px * vx + pz * vz) / speed2, 0.0f, kHorizon) : 0.0f;
+        float cx = px + vx * t, cz = pz + vz * t;
+        if (cx * cx + cz * cz < reach * reach) ++threats;
+    }
+    return threats;
+}
+
 NavAgentParams Sanitized(NavAgentParams p, float maxRadius) {
     auto fix = [](float& value, float low, float high, float fallback, const char* name) {
         if (!std::isfinite(value)) {
@@ -463,14 +483,14 @@ void NavigationWorld::UpdateAvoidance(AgentSlot& slot) {
     case NavAvoidance::Always:
         flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         break;
-    case NavAvoidance::WhenCrowded:
-        // Neighbours come from the last update, so avoidance starts one update after someone
-        // comes near: at walking speeds that is a few centimetres.
-        if (agent->nneis > 0) {
+    case NavAvoidance::WhenCrowded: {
+        int threats = CountThreats(*m_crowd, *agent);
+        if (threats > 0) {
             flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-            if (agent->nneis <= 2) quality = 0;
+            if (threats <= 2) quality = 0;
         }
         break;
+    }
     }
     if (slot.stopped) flags = 0;  // a standing unit steers nothing
     agent->params.updateFlags = flags;

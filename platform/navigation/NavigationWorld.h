@@ -18,7 +18,7 @@
 // is blocked. An agent still waiting for its path walks straight at its destination meanwhile.
 //
 // Cost levers for large battles: with avoidance WhenCrowded (the default) an agent steers around
-// others only while it has neighbours, at low quality for one or two of them; stopped agents do no
+// others only while one is on a collision course with it, at low quality for one or two of them; stopped agents do no
 // steering at all; a destination set again to nearly the same point moves the path's end instead of
 // planning anew (units chasing a moving target set it every physics step).
 
@@ -90,7 +90,9 @@ struct NavMeshBuildSettings {
 /// Obstacle avoidance between agents.
 enum class NavAvoidance : std::uint8_t {
     None,         ///< only separation and collision resolution (cheapest)
-    WhenCrowded,  ///< avoidance while the agent has neighbours; low quality for one or two
+    /// Avoidance while a neighbour is on a collision course (closer than 1.5 x both radii within
+    /// 2 s at current velocities); low quality for one or two such neighbours.
+    WhenCrowded,
     Always,       ///< avoidance every update at the agent's quality
 };
 

@@ -320,24 +320,43 @@ TEST_F(AgentTest, SettingsChangedOnTheComponentReachTheCrowd) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "speed"));
 }
 
-TEST_F(AgentTest, AvoidanceOnlyWhileCrowdedAndNeverWhileStopped) {
+TEST_F(AgentTest, AvoidanceOnlyOnACollisionCourseAndNeverWhileStopped) {
+    struct Case {
+        const char* name;
+        glm::vec3 otherStart, otherGoal;
+        bool avoids;
+    } cases[] = {
+        {"side by side, 3 m apart", {-7, 0, -12}, {-7, 0, -2}, false},
+        {"head on", {-10, 0, -9.5f}, {-10, 0, -14}, true},
+        {"shoulder to shoulder", {-9, 0, -12}, {-9, 0, -2}, true},
+        {"a row over, passing", {-7, 0, -9.5f}, {-7, 0, -14}, false},
+    };
+    for (const Case& c : cases) {
+        NavMeshAgent& self = Spawn({-10, 0, -12});
+        NavMeshAgent& other = Spawn(c.otherStart);
+        self.SetDestination({-10, 0, -2});
+        other.SetDestination(c.otherGoal);
+        engine.StepSeconds(0.3f, kFrame);
+        EXPECT_EQ(world.AgentAvoids(self.GetAgentHandle()), c.avoids) << c.name;
+        EXPECT_GE(world.AgentNeighbourCount(self.GetAgentHandle()), 1) << c.name;
+        if (c.avoids) {
+            self.SetStopped(true);
+            engine.Step(kFrame);
+            EXPECT_FALSE(world.AgentAvoids(self.GetAgentHandle())) << c.name;
+        } else {
+            self.avoidance = NavAvoidance::Always;
+            engine.Step(kFrame);
+            EXPECT_TRUE(world.AgentAvoids(self.GetAgentHandle())) << c.name;
+        }
+        Destroy(self.GetGameObject());
+        Destroy(other.GetGameObject());
+        engine.Step(kFrame);
+    }
     NavMeshAgent& alone = Spawn({-12, 0, -12});
     alone.SetDestination({-12, 0, 12});
-    NavMeshAgent& a = Spawn({10, 0, -12});
-    NavMeshAgent& b = Spawn({11, 0, -12});
-    a.SetDestination({10, 0, -4});
-    b.SetDestination({11, 0, -4});
     engine.StepSeconds(0.2f, kFrame);
     EXPECT_FALSE(world.AgentAvoids(alone.GetAgentHandle()));
     EXPECT_EQ(world.AgentNeighbourCount(alone.GetAgentHandle()), 0);
-    EXPECT_TRUE(world.AgentAvoids(a.GetAgentHandle()));
-    EXPECT_GE(world.AgentNeighbourCount(a.GetAgentHandle()), 1);
-    a.SetStopped(true);
-    engine.Step(kFrame);
-    EXPECT_FALSE(world.AgentAvoids(a.GetAgentHandle()));
-    alone.avoidance = NavAvoidance::Always;
-    engine.Step(kFrame);
-    EXPECT_TRUE(world.AgentAvoids(alone.GetAgentHandle()));
 }
 
 TEST(NavigationCrowd, ThousandsSpawnedAtOnceMoveAtOnceAndGetPathsWithinTheBudget) {
