@@ -108,6 +108,7 @@ struct PhysicsWorld::Impl {
         Collider* collider = nullptr;  // nullptr: free slot
         WorldShape shape;
         bool finite = true;
+        bool placed = false;  // in the grid
         bool warnedNotFinite = false;
         std::uint32_t body = kNone;
         // Bullet's copy, created on first need and refreshed when a ray cast or step needs it.
@@ -145,10 +146,25 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
     }
 
+    // What an overlap query reads for each candidate, kept apart from Proxy so the query loop stays
+    // within a few dense arrays instead of chasing collider and object pointers.
+    struct QueryData {
+        WorldShape shape;
+        std::uint32_t layerBit = 0;  // read from the object at each pose refresh
+        bool trigger = false;
+        Handle handle;  // the collider's, to see a destroy at once without touching the collider
+    };
+
+    static bool Alive(Handle handle) {
+        ObjectTable* table = ObjectTable::Current();
+        return table && table->Resolve(handle);
+    }
+
     PhysicsWorld* owner;
     PhysicsSettings settings;
     SpatialGrid grid;
     std::vector<Proxy> proxies;
+    std::vector<QueryData> queryData;  // by proxy id
     std::vector<std::uint32_t> freeProxies;
     std::size_t colliderCount = 0;
     std::vector<Body> bodies;
@@ -182,9 +198,14 @@ struct PhysicsWorld::Impl {
             RemoveFromBullet(p);
             return;
         }
+        QueryData& q = queryData[id];
+        std::uint32_t layerBit = LayerMask::Bit(p.collider->GetGameObject().GetLayer());
+        q.trigger = p.collider->IsTrigger();
         WorldShape shape = p.collider->ComputeWorldShape();
-        if (SameShape(shape, p.shape) && p.btObject) return;
+        if (p.placed && SameShape(shape, p.shape) && layerBit == q.layerBit) return;
+        q.layerBit = layerBit;
         p.shape = shape;
+        q.shape = shape;
         p.finite = shape.IsFinite();
         if (!p.finite && !p.warnedNotFinite) {
             p.warnedNotFinite = true;
@@ -192,7 +213,8 @@ struct PhysicsWorld::Impl {
                          "out of physics until it has one",
                          p.collider->Describe());
         }
-        grid.Update(id, p.finite ? shape.Bounds() : Aabb{glm::vec3(NAN), glm::vec3(NAN)});
+        grid.Update(id, p.finite ? shape.Bounds() : Aabb{glm::vec3(NAN), glm::vec3(NAN)}, layerBit);
+        p.placed = true;
         MarkBulletStale(id);
     }
 
@@ -457,6 +479,7 @@ struct PhysicsWorld::Impl {
         return q == QueryTriggerInteraction::UseGlobal ? settings.queriesHitTriggers : q == QueryTriggerInteraction::Collide;
     }
 
+    // Ray casts read the collider itself: they are few, and Bullet has its own copy of the pose.
     bool Passes(const Proxy& p, std::uint32_t layerMask, bool hitTriggers) const {
         const Collider& c = *p.collider;
         if (!Usable(c)) return false;
@@ -469,10 +492,12 @@ struct PhysicsWorld::Impl {
         EnsurePoses();
         int count = 0;
         const int capacity = static_cast<int>(std::min<std::size_t>(results.size(), INT32_MAX));
-        grid.Query(query.Bounds(), [&](std::uint32_t id) {
-            const Proxy& p = proxies[id];
-            if (!Passes(p, layerMask, hitTriggers) || !ShapesOverlap(query, p.shape)) return true;
-            results[static_cast<std::size_t>(count++)] = p.collider;
+        grid.Query(query.Bounds(), layerMask, [&](std::uint32_t id) {
+            const QueryData& q = queryData[id];
+            if ((q.trigger && !hitTriggers) || !ShapesOverlap(query, q.shape)) return true;
+            // Destroyed objects leave at once, not at the end of the frame.
+            if (!Alive(q.handle)) return true;
+            results[static_cast<std::size_t>(count++)] = proxies[id].collider;
             return count < capacity;
         });
         return count;
@@ -700,9 +725,12 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     } else {
         id = static_cast<std::uint32_t>(m->proxies.size());
         m->proxies.emplace_back();
+        m->queryData.emplace_back();
     }
     Impl::Proxy& p = m->proxies[id];
     p = Impl::Proxy{};
+    m->queryData[id] = Impl::QueryData{};
+    m->queryData[id].handle = collider.GetHandle();
     p.collider = &collider;
     collider.m_world = this;
     collider.m_proxy = id;

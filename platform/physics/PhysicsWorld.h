@@ -8,13 +8,14 @@
 // called hundreds of times per step among thousands of moving units and the grid stays cheap and
 // flat there. Both are fed from the same collider poses.
 //
-// Keeping up with transforms: nothing tells the physics when a transform changes, so the poses are
-// re-read lazily. Every engine phase (frame start, each physics step, after Update, after
-// LateUpdate, frame end) marks them stale; the first query after that reads every collider's
-// transform once and moves the grid entries that changed cells (Bullet's copies are moved only when
-// a ray cast or a step needs them). Queries therefore see objects where they are at the start of
-// the phase plus everything moved before the phase's first query. Code that moves objects and then
-// queries them within one callback calls Physics::SyncTransforms() in between.
+// Keeping up with transforms: nothing tells the physics when a transform or a layer changes, so
+// both are re-read lazily. Every engine phase (frame start, each physics step, after Update, after
+// LateUpdate, frame end) marks them stale; the first overlap query, ray cast or step after that
+// reads every collider's transform and layer once and updates the grid (Bullet's copies are moved
+// only when a ray cast or a step needs them). Queries therefore see objects as they were before the
+// phase's first query. Code that moves objects or changes their layer and then queries them within
+// one callback calls Physics::SyncTransforms() in between. Enabling, disabling, destroying and
+// resizing colliders and switching their trigger flag take effect at once.
 //
 // Physics step, after every component's FixedUpdate: bodies pick up teleports and kinematic
 // targets, Bullet advances by the fixed step, positions and rotations are written back, then

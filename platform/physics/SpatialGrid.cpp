@@ -7,159 +7,127 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultCellSize = 5.0f;
-// Far enough for any battlefield, and keeps float-to-int conversion defined for huge coordinates.
+// Keeps float-to-int conversion defined for huge coordinates; such items end up in the short list.
 constexpr float kCoordLimit = 1 << 30;
-
-std::uint64_t PackCell(int x, int z) {
-    return (std::uint64_t(std::uint32_t(x)) << 32) | std::uint64_t(std::uint32_t(z));
-}
-
-std::uint64_t Mix(std::uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdULL;
-    k ^= k >> 33;
-    k *= 0xc4ceb9fe1a85ec53ULL;
-    k ^= k >> 33;
-    return k;
-}
+// Room added around the region when it grows, so a crowd walking outwards does not regrow it often.
+constexpr int kGrowSlack = 8;
 
 }  // namespace
 
 SpatialGrid::SpatialGrid(float cellSize)
     : m_cellSize(std::isfinite(cellSize) && cellSize > 0.0f ? cellSize : kDefaultCellSize),
-      m_inverseCellSize(1.0f / m_cellSize),
-      m_table(64) {}
+      m_inverseCellSize(1.0f / m_cellSize) {}
 
 int SpatialGrid::CellCoord(float v) const {
     float c = std::floor(v * m_inverseCellSize);
     return static_cast<int>(std::clamp(c, -kCoordLimit, kCoordLimit));
 }
 
-SpatialGrid::CellRange SpatialGrid::RangeOf(const Aabb& bounds) const {
-    return {CellCoord(bounds.min.x), CellCoord(bounds.min.z), CellCoord(bounds.max.x), CellCoord(bounds.max.z)};
-}
-
-std::vector<std::uint32_t>* SpatialGrid::FindCell(int x, int z) {
-    std::uint64_t key = PackCell(x, z);
-    std::size_t mask = m_table.size() - 1;
-    for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_table[i];
-        if (slot.cell == UINT32_MAX) return nullptr;
-        if (slot.key == key) return &m_cellLists[slot.cell];
+bool SpatialGrid::GrowToInclude(int cx, int cz) {
+    std::int64_t x0 = m_width > 0 ? std::min<std::int64_t>(m_originX, cx) : cx;
+    std::int64_t z0 = m_width > 0 ? std::min<std::int64_t>(m_originZ, cz) : cz;
+    std::int64_t x1 = m_width > 0 ? std::max<std::int64_t>(m_originX + m_width - 1, cx) : cx;
+    std::int64_t z1 = m_width > 0 ? std::max<std::int64_t>(m_originZ + m_depth - 1, cz) : cz;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) return false;
+    // Add slack only where it still fits.
+    std::int64_t sx0 = x0 - kGrowSlack, sz0 = z0 - kGrowSlack, sx1 = x1 + kGrowSlack, sz1 = z1 + kGrowSlack;
+    if ((sx1 - sx0 + 1) * (sz1 - sz0 + 1) <= kMaxCells) {
+        x0 = sx0;
+        z0 = sz0;
+        x1 = sx1;
+        z1 = sz1;
     }
-}
-
-std::vector<std::uint32_t>& SpatialGrid::CellAt(int x, int z) {
-    if ((m_cellLists.size() + 1) * 2 > m_table.size()) Grow();
-    std::uint64_t key = PackCell(x, z);
-    std::size_t mask = m_table.size() - 1;
-    for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_table[i];
-        if (slot.cell == UINT32_MAX) {
-            slot.key = key;
-            slot.cell = static_cast<std::uint32_t>(m_cellLists.size());
-            m_cellLists.emplace_back();
-            return m_cellLists.back();
+    int width = static_cast<int>(x1 - x0 + 1);
+    int depth = static_cast<int>(z1 - z0 + 1);
+    std::vector<std::vector<Entry>> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth));
+    for (int z = 0; z < m_depth; ++z)
+        for (int x = 0; x < m_width; ++x) {
+            std::size_t from = static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+            std::size_t to = static_cast<std::size_t>(z + m_originZ - z0) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x + m_originX - x0);
+            cells[to] = std::move(m_cells[from]);
+            for (const Entry& e : cells[to]) m_items[e.id].cell = static_cast<std::uint32_t>(to);
         }
-        if (slot.key == key) return m_cellLists[slot.cell];
-    }
+    m_cells = std::move(cells);
+    m_originX = static_cast<int>(x0);
+    m_originZ = static_cast<int>(z0);
+    m_width = width;
+    m_depth = depth;
+    return true;
 }
 
-void SpatialGrid::Grow() {
-    std::vector<Slot> old = std::move(m_table);
-    m_table.assign(old.size() * 2, Slot{});
-    std::size_t mask = m_table.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.cell == UINT32_MAX) continue;
-        std::size_t i = Mix(slot.key) & mask;
-        while (m_table[i].cell != UINT32_MAX) i = (i + 1) & mask;
-        m_table[i] = slot;
-    }
-}
-
-std::uint32_t SpatialGrid::NextStamp() {
-    if (++m_stamp == 0) {
-        // Wrapped after four billion queries: old stamps could collide with new ones.
-        std::fill(m_stamps.begin(), m_stamps.end(), 0u);
-        m_stamp = 1;
-    }
-    return m_stamp;
-}
-
-void SpatialGrid::Place(std::uint32_t id) {
+void SpatialGrid::Place(std::uint32_t id, std::uint32_t mask) {
     Item& item = m_items[id];
-    if (!item.bounds.IsFinite()) {
-        item.placement = Placement::Nowhere;
-        return;
+    item.where = Where::Nowhere;
+    const Aabb& b = item.bounds;
+    if (!b.IsFinite()) return;
+    float halfSize = 0.5f * std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+    bool loose = halfSize > 0.5f * m_cellSize;
+    if (!loose) {
+        int cx = CellCoord(0.5f * (b.min.x + b.max.x));
+        int cz = CellCoord(0.5f * (b.min.z + b.max.z));
+        bool inside = m_width > 0 && cx >= m_originX && cx < m_originX + m_width && cz >= m_originZ &&
+                      cz < m_originZ + m_depth;
+        if (inside || GrowToInclude(cx, cz)) {
+            std::size_t cell = static_cast<std::size_t>(cz - m_originZ) * static_cast<std::size_t>(m_width) +
+                               static_cast<std::size_t>(cx - m_originX);
+            m_maxHalfSize = std::max(m_maxHalfSize, halfSize);
+            item.where = Where::Cell;
+            item.cell = static_cast<std::uint32_t>(cell);
+            item.slot = static_cast<std::uint32_t>(m_cells[cell].size());
+            m_cells[cell].push_back({b, id, mask});
+            return;
+        }
     }
-    item.cells = RangeOf(item.bounds);
-    if (item.cells.Count() > kMaxCellsPerItem) {
-        item.placement = Placement::Loose;
-        item.looseIndex = static_cast<std::uint32_t>(m_loose.size());
-        m_loose.push_back(id);
-        return;
-    }
-    item.placement = Placement::Cells;
-    for (int x = item.cells.x0; x <= item.cells.x1; ++x)
-        for (int z = item.cells.z0; z <= item.cells.z1; ++z) CellAt(x, z).push_back(id);
+    item.where = Where::Loose;
+    item.slot = static_cast<std::uint32_t>(m_loose.size());
+    m_loose.push_back({b, id, mask});
 }
 
 void SpatialGrid::Unplace(std::uint32_t id) {
     Item& item = m_items[id];
-    switch (item.placement) {
-        case Placement::Nowhere:
-            break;
-        case Placement::Loose: {
-            std::uint32_t moved = m_loose.back();
-            m_loose[item.looseIndex] = moved;
-            m_items[moved].looseIndex = item.looseIndex;
-            m_loose.pop_back();
-            break;
-        }
-        case Placement::Cells:
-            for (int x = item.cells.x0; x <= item.cells.x1; ++x)
-                for (int z = item.cells.z0; z <= item.cells.z1; ++z) {
-                    std::vector<std::uint32_t>* cell = FindCell(x, z);
-                    if (!cell) continue;
-                    auto it = std::find(cell->begin(), cell->end(), id);
-                    if (it != cell->end()) {
-                        *it = cell->back();
-                        cell->pop_back();
-                    }
-                }
-            break;
-    }
-    item.placement = Placement::Nowhere;
+    if (item.where == Where::Nowhere) return;
+    std::vector<Entry>& list = ListOf(item);
+    list[item.slot] = list.back();
+    m_items[list[item.slot].id].slot = item.slot;
+    list.pop_back();
+    item.where = Where::Nowhere;
 }
 
-void SpatialGrid::Insert(std::uint32_t id, const Aabb& bounds) {
-    if (id >= m_items.size()) {
-        m_items.resize(std::size_t(id) + 1);
-        m_stamps.resize(std::size_t(id) + 1, 0u);
-    }
-    Item& item = m_items[id];
-    if (item.present) {
-        Update(id, bounds);
+void SpatialGrid::Insert(std::uint32_t id, const Aabb& bounds, std::uint32_t mask) {
+    if (id >= m_items.size()) m_items.resize(std::size_t(id) + 1);
+    if (m_items[id].present) {
+        Update(id, bounds, mask);
         return;
     }
-    item.present = true;
-    item.bounds = bounds;
+    m_items[id].present = true;
+    m_items[id].bounds = bounds;
     ++m_size;
-    Place(id);
+    Place(id, mask);
 }
 
-void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds) {
+void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds, std::uint32_t mask) {
     if (!Contains(id)) {
-        Insert(id, bounds);
+        Insert(id, bounds, mask);
         return;
     }
     Item& item = m_items[id];
     item.bounds = bounds;
-    // The common case while units walk: still inside the same cells, nothing else to touch.
-    if (item.placement == Placement::Cells && bounds.IsFinite() && RangeOf(bounds) == item.cells) return;
-    if (item.placement == Placement::Loose && bounds.IsFinite() && RangeOf(bounds).Count() > kMaxCellsPerItem) return;
+    // The common case while units walk: still in the same cell, so only its packed copy changes.
+    if (item.where == Where::Cell && bounds.IsFinite()) {
+        float halfSize = 0.5f * std::max(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z);
+        int cx = CellCoord(0.5f * (bounds.min.x + bounds.max.x)) - m_originX;
+        int cz = CellCoord(0.5f * (bounds.min.z + bounds.max.z)) - m_originZ;
+        if (halfSize <= m_maxHalfSize && cx >= 0 && cz >= 0 && cx < m_width && cz < m_depth &&
+            static_cast<std::size_t>(cz) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(cx) == item.cell) {
+            Entry& e = m_cells[item.cell][item.slot];
+            e.bounds = bounds;
+            e.mask = mask;
+            return;
+        }
+    }
     Unplace(id);
-    Place(id);
+    Place(id, mask);
 }
 
 void SpatialGrid::Remove(std::uint32_t id) {
