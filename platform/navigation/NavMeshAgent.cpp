@@ -40,7 +40,8 @@ void NavMeshAgent::OnEnable() {
     }
     m_world = world;
     m_pushed = CurrentParams();
-    glm::vec3 feet = GetTransform().GetPosition() - glm::vec3(0.0f, baseOffset, 0.0f);
+    m_written = GetTransform().GetPosition();
+    glm::vec3 feet = m_written - glm::vec3(0.0f, baseOffset, 0.0f);
     m_agent = world->CreateAgent(feet, m_pushed, this);
 }
 
@@ -55,11 +56,20 @@ void NavMeshAgent::Detach() {
     m_agent = {};
 }
 
-void NavMeshAgent::SyncParams() {
+void NavMeshAgent::BeforeCrowdUpdate() {
     NavAgentParams current = CurrentParams();
-    if (current == m_pushed) return;
-    m_pushed = current;
-    m_world->SetAgentParams(m_agent, current);
+    if (current != m_pushed) {
+        m_pushed = current;
+        m_world->SetAgentParams(m_agent, current);
+    }
+    if (!updatePosition) return;
+    // Game code that places a unit by hand (after enabling it, or to teleport it) means it: the
+    // agent goes there rather than pulling the object back to where the crowd had it.
+    glm::vec3 now = GetTransform().GetPosition();
+    if (glm::distance(now, m_written) > 1e-3f) {
+        m_written = now;
+        m_world->WarpAgent(m_agent, now - glm::vec3(0.0f, baseOffset, 0.0f));
+    }
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& destination) {
@@ -99,7 +109,10 @@ float NavMeshAgent::RemainingDistance() const { return m_world ? m_world->AgentR
 bool NavMeshAgent::Warp(const glm::vec3& position) {
     if (!m_world) return false;
     if (!m_world->WarpAgent(m_agent, position - glm::vec3(0.0f, baseOffset, 0.0f))) return false;
-    if (updatePosition) GetTransform().SetPosition(NextPosition());
+    if (updatePosition) {
+        m_written = NextPosition();
+        GetTransform().SetPosition(m_written);
+    }
     return true;
 }
 
@@ -112,7 +125,10 @@ glm::vec3 NavMeshAgent::NextPosition() const {
 
 void NavMeshAgent::ApplyMove(const glm::vec3& meshPosition, const glm::vec3& velocity, float deltaTime) {
     Transform& transform = GetTransform();
-    if (updatePosition) transform.SetPosition(meshPosition + glm::vec3(0.0f, baseOffset, 0.0f));
+    if (updatePosition) {
+        m_written = meshPosition + glm::vec3(0.0f, baseOffset, 0.0f);
+        transform.SetPosition(m_written);
+    }
     if (!updateRotation || !(angularSpeed > 0.0f)) return;
     glm::vec2 flat{velocity.x, velocity.z};
     if (glm::dot(flat, flat) < 1e-4f) return;  // standing: keep facing where it was going

@@ -9,8 +9,10 @@
 //   agent.SetStopped(true);    // in attack range: stand, keep the destination
 //
 // The agent joins the crowd in OnEnable, at the mesh point nearest to its object's position lowered
-// by baseOffset, and leaves it in OnDisable (disabling the component, deactivating or destroying the
-// object). Its settings are public fields, read by the world before every crowd update. Without a
+// by baseOffset (within 5 m), and leaves it in OnDisable (disabling the component, deactivating or
+// destroying the object); leaving drops its destination and stopped flag. Its settings are public
+// fields, read by the world before every crowd update. With updatePosition on, moving the object by
+// hand moves the agent there too (as Warp does) before the next crowd update. Without a
 // NavigationWorld service, or before the mesh is baked, the agent stands where it is (logged once)
 // and joins at the next Bake.
 
@@ -82,8 +84,9 @@ public:
 private:
     friend class NavigationWorld;
     NavAgentParams CurrentParams() const;
-    /// Called by the world before each crowd update: pushes changed settings.
-    void SyncParams();
+    /// Called by the world before each crowd update: pushes changed settings and follows an
+    /// object moved by hand.
+    void BeforeCrowdUpdate();
     /// Called by the world after each crowd update.
     void ApplyMove(const glm::vec3& meshPosition, const glm::vec3& velocity, float deltaTime);
     /// The world is going away.
@@ -92,6 +95,7 @@ private:
     NavigationWorld* m_world = nullptr;
     Handle m_agent;
     NavAgentParams m_pushed;
+    glm::vec3 m_written{0.0f};  // the object's position as the agent last left it
 };
 
 }  // namespace platform

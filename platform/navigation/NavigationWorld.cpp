@@ -813,7 +813,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
     if (!(deltaTime > 0.0f) || !m_crowd) return;  // time scale 0 (or a bad delta) freezes everyone
 
     for (AgentSlot& slot : m_slots)
-        if (slot.used && slot.owner) slot.owner->SyncParams();
+        if (slot.used && slot.owner) slot.owner->BeforeCrowdUpdate();
 
     int budget = m_settings.maxPathRequestsPerUpdate;
     while (budget > 0 && m_pathQueueHead < m_pathQueue.size()) {

@@ -184,6 +184,21 @@ TEST_F(AgentTest, WithoutPositionControlTheObjectStaysButTheAgentMoves) {
     EXPECT_GT(agent.NextPosition().z, -9.0f);
 }
 
+TEST_F(AgentTest, AnObjectPlacedByHandTakesItsAgentAlong) {
+    GameObject& go = GameObject::Create("Unit");  // enabled at once, at the origin
+    NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+    go.GetTransform().SetPosition({-10, 0, -10});  // placed afterwards
+    agent.SetDestination({-10, 0, -5});
+    engine.Step(kFrame);
+    EXPECT_LT(Flat(agent.NextPosition(), {-10, 0, -10}), 0.2f);
+    EXPECT_TRUE(WalkUntilNear(agent, {-10, 0, -5}, 0.3f, 4.0f));
+
+    go.GetTransform().SetPosition({10, 0, 10});  // a teleport keeps the destination
+    engine.Step(kFrame);
+    EXPECT_LT(Flat(go.GetTransform().GetPosition(), {10, 0, 10}), 0.2f);
+    EXPECT_TRUE(WalkUntilNear(agent, {-10, 0, -5}, 0.3f, 12.0f));
+}
+
 TEST_F(AgentTest, TurnsTowardItsVelocityAtAngularSpeed) {
     NavMeshAgent& agent = Spawn({-10, 0, -10});  // facing +Z
     agent.angularSpeed = 90.0f;
