@@ -6,14 +6,39 @@
 
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
 namespace {
 bool s_videoWindowOpen = false;
+
+// The GL driver (EGL, the DRI module and its compiler) is loaded on demand by SDL and unloaded again
+// with the last context. Pin it once loaded: the next window (tests open many) skips the costly
+// driver start-up, and leak checkers can still name the driver's own allocations at exit.
+void KeepGlDriverResident() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : {"/dri/", "EGL", "GLX", "gallium", "LLVM", "glapi"}) {
+                if (path.find(part) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(path);
+                    break;
+                }
+            }
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 std::unique_ptr<Window> Fail(const std::string& reason, std::string* error) {
     Log::Error("Window: {}", reason);
@@ -77,6 +102,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
         return Fail("the GL context is version " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed", error);
     }
     s_videoWindowOpen = true;
+    KeepGlDriverResident();
     window->SetVSync(config.mode == DisplayMode::Windowed && config.vsync);
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
