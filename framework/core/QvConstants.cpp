@@ -1,5 +1,6 @@
 #include "framework/core/QvConstants.h"
 
+#include "platform/device/DeviceInfo.h"
 #include "platform/render/Shader.h"
 
 namespace Quorvel::Core {
@@ -35,6 +36,10 @@ int QvConstants::MaterialConstants::ShaderIds::EmissionEnabled() {
 
 std::string QvConstants::Scenes::LevelSceneName(int levelNumber) {
     return std::string(LevelPrefix) + std::to_string(levelNumber);
+}
+
+std::string QvConstants::QvData::QvPrefs::Quest() {
+    return platform::DeviceInfo::PackageIdentifier() + std::string(QuestSuffix);
 }
 
 }  // namespace Quorvel::Core

@@ -78,7 +78,7 @@ public:
             static constexpr std::string_view Points = "QvPoints";                ///< int, default 0
             static constexpr std::string_view LastActiveTime = "QvLastActiveTime";  ///< string, default ""
             /// The application's package identifier immediately followed by "QvQuest" (string,
-            /// quest JSON). Needs the running engine's device information.
+            /// quest JSON), e.g. "com.tarnhold.gameQvQuest".
             static std::string Quest();
             static constexpr std::string_view QuestSuffix = "QvQuest";
         };

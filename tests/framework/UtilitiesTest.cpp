@@ -2,6 +2,7 @@
 
 #include "framework/core/QvConstants.h"
 #include "platform/core/Engine.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
@@ -258,6 +259,9 @@ TEST(ConstantsTest, ShaderIdsAreTheEngineIdsOfTheNamesAndLevelScenesCarryThePref
     EXPECT_EQ(Ids::EmissionIntensity(), platform::Shader::PropertyToID("_EmissionIntensity"));
     EXPECT_EQ(Ids::EmissionEnabled(), platform::Shader::PropertyToID("_EmissionEnabled"));
     EXPECT_EQ(Quorvel::Core::QvConstants::Scenes::LevelSceneName(7), "Level 7");
+    platform::DeviceInfo::SetPackageIdentifier("com.example.merge");
+    EXPECT_EQ(Quorvel::Core::QvConstants::QvData::QvPrefs::Quest(), "com.example.mergeQvQuest");
+    platform::DeviceInfo::SetPackageIdentifier("");
     const auto& female = Quorvel::Core::QvConstants::FakeData::FemaleNames;
     EXPECT_EQ(female[12], "Elizabeth");
     EXPECT_EQ(female[33], "Elizabeth");
