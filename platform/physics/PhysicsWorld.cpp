@@ -223,6 +223,7 @@ struct PhysicsWorld::Impl {
         posesStale = false;
         for (std::uint32_t id = 0; id < proxies.size(); ++id)
             if (proxies[id].collider) RefreshProxy(id);
+        grid.RebuildIfWorthwhile();
     }
 
     // ---- Bullet copies of colliders ----

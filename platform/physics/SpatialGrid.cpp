@@ -7,10 +7,10 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultCellSize = 5.0f;
-// Keeps float-to-int conversion defined for huge coordinates; such items end up in the short list.
+// Keeps float-to-int conversion defined for huge coordinates; such items stay in the extra list.
 constexpr float kCoordLimit = 1 << 30;
-// Room added around the region when it grows, so a crowd walking outwards does not regrow it often.
-constexpr int kGrowSlack = 8;
+// Below this many movers the extra list is cheaper to scan than the grid is to rebuild.
+constexpr std::size_t kRebuildThreshold = 16;
 
 }  // namespace
 
@@ -23,75 +23,35 @@ int SpatialGrid::CellCoord(float v) const {
     return static_cast<int>(std::clamp(c, -kCoordLimit, kCoordLimit));
 }
 
-bool SpatialGrid::GrowToInclude(int cx, int cz) {
-    std::int64_t x0 = m_width > 0 ? std::min<std::int64_t>(m_originX, cx) : cx;
-    std::int64_t z0 = m_width > 0 ? std::min<std::int64_t>(m_originZ, cz) : cz;
-    std::int64_t x1 = m_width > 0 ? std::max<std::int64_t>(m_originX + m_width - 1, cx) : cx;
-    std::int64_t z1 = m_width > 0 ? std::max<std::int64_t>(m_originZ + m_depth - 1, cz) : cz;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) return false;
-    // Add slack only where it still fits.
-    std::int64_t sx0 = x0 - kGrowSlack, sz0 = z0 - kGrowSlack, sx1 = x1 + kGrowSlack, sz1 = z1 + kGrowSlack;
-    if ((sx1 - sx0 + 1) * (sz1 - sz0 + 1) <= kMaxCells) {
-        x0 = sx0;
-        z0 = sz0;
-        x1 = sx1;
-        z1 = sz1;
-    }
-    int width = static_cast<int>(x1 - x0 + 1);
-    int depth = static_cast<int>(z1 - z0 + 1);
-    std::vector<std::vector<Entry>> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth));
-    for (int z = 0; z < m_depth; ++z)
-        for (int x = 0; x < m_width; ++x) {
-            std::size_t from = static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
-            std::size_t to = static_cast<std::size_t>(z + m_originZ - z0) * static_cast<std::size_t>(width) +
-                             static_cast<std::size_t>(x + m_originX - x0);
-            cells[to] = std::move(m_cells[from]);
-            for (const Entry& e : cells[to]) m_items[e.id].cell = static_cast<std::uint32_t>(to);
-        }
-    m_cells = std::move(cells);
-    m_originX = static_cast<int>(x0);
-    m_originZ = static_cast<int>(z0);
-    m_width = width;
-    m_depth = depth;
+bool SpatialGrid::PackedCellOf(const Aabb& b, std::uint32_t& cell) const {
+    if (m_width == 0) return false;
+    int x = CellCoord(0.5f * (b.min.x + b.max.x)) - m_originX;
+    int z = CellCoord(0.5f * (b.min.z + b.max.z)) - m_originZ;
+    if (x < 0 || z < 0 || x >= m_width || z >= m_depth) return false;
+    cell = static_cast<std::uint32_t>(z * m_width + x);
     return true;
 }
 
-void SpatialGrid::Place(std::uint32_t id, std::uint32_t mask) {
+void SpatialGrid::Detach(std::uint32_t id) {
     Item& item = m_items[id];
-    item.where = Where::Nowhere;
-    const Aabb& b = item.bounds;
-    if (!b.IsFinite()) return;
-    float halfSize = 0.5f * std::max(b.max.x - b.min.x, b.max.z - b.min.z);
-    bool loose = halfSize > 0.5f * m_cellSize;
-    if (!loose) {
-        int cx = CellCoord(0.5f * (b.min.x + b.max.x));
-        int cz = CellCoord(0.5f * (b.min.z + b.max.z));
-        bool inside = m_width > 0 && cx >= m_originX && cx < m_originX + m_width && cz >= m_originZ &&
-                      cz < m_originZ + m_depth;
-        if (inside || GrowToInclude(cx, cz)) {
-            std::size_t cell = static_cast<std::size_t>(cz - m_originZ) * static_cast<std::size_t>(m_width) +
-                               static_cast<std::size_t>(cx - m_originX);
-            m_maxHalfSize = std::max(m_maxHalfSize, halfSize);
-            item.where = Where::Cell;
-            item.cell = static_cast<std::uint32_t>(cell);
-            item.slot = static_cast<std::uint32_t>(m_cells[cell].size());
-            m_cells[cell].push_back({b, id, mask});
-            return;
-        }
+    if (item.where == Where::Packed) {
+        m_packed[item.index].mask = 0;
+    } else if (item.where == Where::Extra) {
+        if (HalfSize(item.bounds) <= 0.5f * m_cellSize && m_extraMovers > 0) --m_extraMovers;
+        m_extra[item.index] = m_extra.back();
+        m_items[m_extra[item.index].id].index = item.index;
+        m_extra.pop_back();
     }
-    item.where = Where::Loose;
-    item.slot = static_cast<std::uint32_t>(m_loose.size());
-    m_loose.push_back({b, id, mask});
+    item.where = Where::Nowhere;
 }
 
-void SpatialGrid::Unplace(std::uint32_t id) {
+void SpatialGrid::AddExtra(std::uint32_t id) {
     Item& item = m_items[id];
-    if (item.where == Where::Nowhere) return;
-    std::vector<Entry>& list = ListOf(item);
-    list[item.slot] = list.back();
-    m_items[list[item.slot].id].slot = item.slot;
-    list.pop_back();
-    item.where = Where::Nowhere;
+    if (!item.bounds.IsFinite()) return;
+    item.where = Where::Extra;
+    item.index = static_cast<std::uint32_t>(m_extra.size());
+    m_extra.push_back({item.bounds, id, item.mask});
+    if (HalfSize(item.bounds) <= 0.5f * m_cellSize) ++m_extraMovers;
 }
 
 void SpatialGrid::Insert(std::uint32_t id, const Aabb& bounds, std::uint32_t mask) {
@@ -100,10 +60,12 @@ void SpatialGrid::Insert(std::uint32_t id, const Aabb& bounds, std::uint32_t mas
         Update(id, bounds, mask);
         return;
     }
-    m_items[id].present = true;
-    m_items[id].bounds = bounds;
+    Item& item = m_items[id];
+    item.present = true;
+    item.bounds = bounds;
+    item.mask = mask;
     ++m_size;
-    Place(id, mask);
+    AddExtra(id);
 }
 
 void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds, std::uint32_t mask) {
@@ -112,29 +74,126 @@ void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds, std::uint32_t mas
         return;
     }
     Item& item = m_items[id];
-    item.bounds = bounds;
-    // The common case while units walk: still in the same cell, so only its packed copy changes.
-    if (item.where == Where::Cell && bounds.IsFinite()) {
-        float halfSize = 0.5f * std::max(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z);
-        int cx = CellCoord(0.5f * (bounds.min.x + bounds.max.x)) - m_originX;
-        int cz = CellCoord(0.5f * (bounds.min.z + bounds.max.z)) - m_originZ;
-        if (halfSize <= m_maxHalfSize && cx >= 0 && cz >= 0 && cx < m_width && cz < m_depth &&
-            static_cast<std::size_t>(cz) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(cx) == item.cell) {
-            Entry& e = m_cells[item.cell][item.slot];
-            e.bounds = bounds;
-            e.mask = mask;
+    if (item.where == Where::Packed && bounds.IsFinite() && HalfSize(bounds) <= m_maxHalfSize) {
+        std::uint32_t cell = 0;
+        if (PackedCellOf(bounds, cell) && cell == item.cell) {
+            // The common case while units walk: still in the same cell.
+            item.bounds = bounds;
+            item.mask = mask;
+            m_packed[item.index].bounds = bounds;
+            m_packed[item.index].mask = mask;
             return;
         }
     }
-    Unplace(id);
-    Place(id, mask);
+    if (item.where == Where::Extra) {
+        Entry& e = m_extra[item.index];
+        bool wasMover = HalfSize(item.bounds) <= 0.5f * m_cellSize;
+        bool isMover = HalfSize(bounds) <= 0.5f * m_cellSize;
+        if (bounds.IsFinite()) {
+            item.bounds = bounds;
+            item.mask = mask;
+            e.bounds = bounds;
+            e.mask = mask;
+            if (wasMover != isMover) {
+                if (isMover) ++m_extraMovers;
+                else if (m_extraMovers > 0) --m_extraMovers;
+            }
+            return;
+        }
+    }
+    Detach(id);
+    item.bounds = bounds;
+    item.mask = mask;
+    AddExtra(id);
 }
 
 void SpatialGrid::Remove(std::uint32_t id) {
     if (!Contains(id)) return;
-    Unplace(id);
+    Detach(id);
     m_items[id].present = false;
     --m_size;
+}
+
+bool SpatialGrid::RebuildIfWorthwhile() {
+    // Blanked packed copies also cost queries a little; rebuild once they are a good share.
+    if (m_extraMovers <= kRebuildThreshold) return false;
+    Rebuild();
+    return true;
+}
+
+void SpatialGrid::Rebuild() {
+    // Which items go into cells, and the crowd's median cell to centre the packed region on (so a
+    // stray far-away item cannot stretch the region over empty kilometres).
+    struct Placed {
+        std::uint32_t id;
+        int x, z;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(m_size);
+    for (std::uint32_t id = 0; id < m_items.size(); ++id) {
+        const Item& item = m_items[id];
+        if (!item.present || !item.bounds.IsFinite() || HalfSize(item.bounds) > 0.5f * m_cellSize) continue;
+        placed.push_back({id, CellCoord(0.5f * (item.bounds.min.x + item.bounds.max.x)),
+                          CellCoord(0.5f * (item.bounds.min.z + item.bounds.max.z))});
+    }
+    for (Item& item : m_items) item.where = Where::Nowhere;
+    m_packed.clear();
+    m_extra.clear();
+    m_extraMovers = 0;
+    m_width = m_depth = 0;
+    m_maxHalfSize = 0.0f;
+    if (!placed.empty()) {
+        std::vector<int> xs(placed.size()), zs(placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            xs[i] = placed[i].x;
+            zs[i] = placed[i].z;
+        }
+        auto mid = static_cast<std::ptrdiff_t>(placed.size() / 2);
+        std::nth_element(xs.begin(), xs.begin() + mid, xs.end());
+        std::nth_element(zs.begin(), zs.begin() + mid, zs.end());
+        const std::int64_t half = kMaxCellsPerAxis / 2;
+        std::int64_t loX = std::int64_t(xs[static_cast<std::size_t>(mid)]) - half, hiX = loX + kMaxCellsPerAxis - 1;
+        std::int64_t loZ = std::int64_t(zs[static_cast<std::size_t>(mid)]) - half, hiZ = loZ + kMaxCellsPerAxis - 1;
+        std::int64_t minX = INT32_MAX, maxX = INT32_MIN, minZ = INT32_MAX, maxZ = INT32_MIN;
+        for (const Placed& p : placed)
+            if (p.x >= loX && p.x <= hiX && p.z >= loZ && p.z <= hiZ) {
+                minX = std::min<std::int64_t>(minX, p.x);
+                maxX = std::max<std::int64_t>(maxX, p.x);
+                minZ = std::min<std::int64_t>(minZ, p.z);
+                maxZ = std::max<std::int64_t>(maxZ, p.z);
+            }
+        m_originX = static_cast<int>(minX);
+        m_originZ = static_cast<int>(minZ);
+        m_width = static_cast<int>(maxX - minX + 1);
+        m_depth = static_cast<int>(maxZ - minZ + 1);
+        std::size_t cells = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_depth);
+        m_cellStart.assign(cells + 1, 0u);
+        // Counting sort by cell, stable in id order so results come in a reproducible order.
+        for (const Placed& p : placed) {
+            std::uint32_t cell = 0;
+            if (PackedCellOf(m_items[p.id].bounds, cell)) ++m_cellStart[cell + 1];
+        }
+        for (std::size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
+        m_packed.resize(m_cellStart[cells]);
+        std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (const Placed& p : placed) {
+            Item& item = m_items[p.id];
+            std::uint32_t cell = 0;
+            if (!PackedCellOf(item.bounds, cell)) continue;
+            item.where = Where::Packed;
+            item.cell = cell;
+            item.index = next[cell]++;
+            m_packed[item.index] = {item.bounds, p.id, item.mask};
+            m_maxHalfSize = std::max(m_maxHalfSize, HalfSize(item.bounds));
+        }
+    }
+    // Everything not packed now: big items, far strays and items without finite bounds.
+    for (std::uint32_t id = 0; id < m_items.size(); ++id) {
+        Item& item = m_items[id];
+        if (item.present && item.where == Where::Nowhere) AddExtra(id);
+    }
+    // Strays are not movers a rebuild could pack: do not let them trigger rebuild after rebuild.
+    m_extraMovers = 0;
 }
 
 }  // namespace platform

@@ -1,16 +1,20 @@
 #pragma once
 // A uniform grid over the ground plane (x and z) for overlap queries.
 //
-// Units move every step and hundreds of them search around themselves each step, so both sides
-// are kept cheap. Each item sits in exactly one cell, the one under the centre of its bounds, and
-// a cell keeps copies of its items' bounds in one contiguous array: a query walks the few cells
-// under its bounds (widened by the largest gridded item's half-size) and tests packed boxes
-// without touching anything else. An item that stays in its cell costs one bounds write per move.
-// The cells form a dense array over the region in use, grown when items walk out of it. Height is
-// not gridded: the battlefield is flat, and the bounds test checks y anyway.
+// Units move every step and hundreds of them search around themselves each step, so the layout is
+// chosen for queries: Rebuild() packs every item into one array sorted by cell (row by row), so a
+// query reads a few contiguous runs of packed bounds and touches nothing else. Each item sits in
+// the one cell under the centre of its bounds; queries widen their bounds by the largest packed
+// item's half-size instead of listing items in several cells.
 //
-// Items wider than half a cell (the ground, big triggers) and items far outside the region in use
-// sit in a short list that every query tests directly.
+// Between rebuilds every change is visible at once: an item moving within its cell rewrites its
+// packed copy in place; one that changes cells, or is new, goes to a short extra list that queries
+// scan directly, and its old packed copy is blanked. The owner rebuilds when that list has grown
+// (RebuildIfWorthwhile, O(n)); the physics world does so once per engine phase at most.
+//
+// Items wider than half a cell (the ground, big triggers) and items very far from the crowd stay in
+// the extra list for good. Height is not gridded: the battlefield is flat, and the bounds test
+// checks y anyway.
 
 #include "platform/physics/Shapes.h"
 
@@ -21,8 +25,9 @@ namespace platform {
 
 class SpatialGrid {
 public:
-    /// The dense cell array never grows beyond this many cells; items beyond go to the short list.
-    static constexpr std::int64_t kMaxCells = 1 << 18;
+    /// Packed cells span at most this many cells per axis around the crowd's median cell; items
+    /// beyond stay in the extra list.
+    static constexpr int kMaxCellsPerAxis = 512;
 
     /// `cellSize` in metres; about the usual query radius is best. Values <= 0 (or not finite)
     /// fall back to 5.
@@ -31,8 +36,9 @@ public:
     float CellSize() const { return m_cellSize; }
 
     /// Adds or replaces the item `id` (ids are small, dense numbers chosen by the caller). `mask`
-    /// is matched against the query's mask (the physics world stores the item's layer bit there).
-    /// Bounds that are not finite keep the item out of every query until it gets finite ones.
+    /// is matched against the query's mask (the physics world stores the item's layer bit there);
+    /// a mask of 0 never matches. Bounds that are not finite keep the item out of every query
+    /// until it gets finite ones.
     void Insert(std::uint32_t id, const Aabb& bounds, std::uint32_t mask = ~0u);
     /// Moves the item; an unknown id is inserted.
     void Update(std::uint32_t id, const Aabb& bounds, std::uint32_t mask = ~0u);
@@ -41,6 +47,12 @@ public:
     std::size_t Size() const { return m_size; }
     /// Bounds as last given (zero box for unknown ids).
     Aabb BoundsOf(std::uint32_t id) const { return Contains(id) ? m_items[id].bounds : Aabb{}; }
+
+    /// Packs every item into its cell; O(n).
+    void Rebuild();
+    /// Rebuilds when enough items have left their packed cells for the extra list to cost queries
+    /// more than the rebuild. Returns whether it did.
+    bool RebuildIfWorthwhile();
 
     /// Calls `visit(id)` once for every item whose bounds overlap `bounds` and whose mask shares a
     /// bit with `mask`, until it returns false. `visit` must not change the grid.
@@ -53,59 +65,65 @@ private:
     struct Entry {
         Aabb bounds;
         std::uint32_t id = 0;
-        std::uint32_t mask = 0;
+        std::uint32_t mask = 0;  // 0 in a blanked packed copy
     };
-    enum class Where : std::uint8_t { Nowhere, Cell, Loose };
+    enum class Where : std::uint8_t { Nowhere, Packed, Extra };
     struct Item {
         Aabb bounds;
-        std::uint32_t cell = 0;  // index into m_cells when in a cell
-        std::uint32_t slot = 0;  // position in its cell's (or the loose) array
+        std::uint32_t mask = 0;
+        std::uint32_t index = 0;  // into m_packed or m_extra
+        std::uint32_t cell = 0;   // packed cell, when packed
         Where where = Where::Nowhere;
         bool present = false;
     };
 
     int CellCoord(float v) const;
-    bool GrowToInclude(int cx, int cz);
-    void Place(std::uint32_t id, std::uint32_t mask);
-    void Unplace(std::uint32_t id);
-    std::vector<Entry>& ListOf(const Item& item) { return item.where == Where::Cell ? m_cells[item.cell] : m_loose; }
+    float HalfSize(const Aabb& b) const { return 0.5f * std::max(b.max.x - b.min.x, b.max.z - b.min.z); }
+    bool PackedCellOf(const Aabb& b, std::uint32_t& cell) const;
+    void Detach(std::uint32_t id);
+    void AddExtra(std::uint32_t id);
 
     float m_cellSize;
     float m_inverseCellSize;
-    float m_maxHalfSize = 0.0f;  // largest x/z half-size of a gridded item; widens every query
     std::vector<Item> m_items;
     std::size_t m_size = 0;
-    std::vector<Entry> m_loose;
-    std::vector<std::vector<Entry>> m_cells;  // row-major, m_width × m_depth, from (m_originX, m_originZ)
+    // Packed cells: m_width × m_depth from cell (m_originX, m_originZ); the entries of cell c are
+    // m_packed[m_cellStart[c] .. m_cellStart[c + 1]).
+    std::vector<Entry> m_packed;
+    std::vector<std::uint32_t> m_cellStart;
     int m_originX = 0;
     int m_originZ = 0;
     int m_width = 0;
     int m_depth = 0;
+    float m_maxHalfSize = 0.0f;  // largest x/z half-size of a packed item; widens every query
+    std::vector<Entry> m_extra;
+    std::size_t m_extraMovers = 0;  // extra entries that a rebuild would pack
 };
 
 template <class Visit>
 void SpatialGrid::Query(const Aabb& bounds, std::uint32_t mask, Visit&& visit) const {
-    if (m_size == 0 || !bounds.IsFinite()) return;
-    auto scan = [&](const std::vector<Entry>& entries) {
-        for (const Entry& e : entries)
-            if ((e.mask & mask) && e.bounds.Overlaps(bounds) && !visit(e.id)) return false;
+    if (m_size == 0 || mask == 0 || !bounds.IsFinite()) return;
+    auto scan = [&](const Entry* e, const Entry* end) {
+        for (; e != end; ++e)
+            if ((e->mask & mask) && e->bounds.Overlaps(bounds) && !visit(e->id)) return false;
         return true;
     };
     if (m_width > 0) {
-        int x0 = CellCoord(bounds.min.x - m_maxHalfSize) - m_originX;
-        int x1 = CellCoord(bounds.max.x + m_maxHalfSize) - m_originX;
-        int z0 = CellCoord(bounds.min.z - m_maxHalfSize) - m_originZ;
-        int z1 = CellCoord(bounds.max.z + m_maxHalfSize) - m_originZ;
-        if (x0 < 0) x0 = 0;
-        if (z0 < 0) z0 = 0;
-        if (x1 >= m_width) x1 = m_width - 1;
-        if (z1 >= m_depth) z1 = m_depth - 1;
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                if (!scan(m_cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)]))
+        int x0 = std::max(CellCoord(bounds.min.x - m_maxHalfSize) - m_originX, 0);
+        int x1 = std::min(CellCoord(bounds.max.x + m_maxHalfSize) - m_originX, m_width - 1);
+        int z0 = std::max(CellCoord(bounds.min.z - m_maxHalfSize) - m_originZ, 0);
+        int z1 = std::min(CellCoord(bounds.max.z + m_maxHalfSize) - m_originZ, m_depth - 1);
+        if (x0 <= x1)
+            for (int z = z0; z <= z1; ++z) {
+                // The cells of one row are adjacent in m_packed: one run per row.
+                std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width);
+                const Entry* base = m_packed.data();
+                if (!scan(base + m_cellStart[row + static_cast<std::size_t>(x0)],
+                          base + m_cellStart[row + static_cast<std::size_t>(x1) + 1]))
                     return;
+            }
     }
-    scan(m_loose);
+    scan(m_extra.data(), m_extra.data() + m_extra.size());
 }
 
 }  // namespace platform

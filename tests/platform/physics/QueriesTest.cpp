@@ -236,3 +236,16 @@ TEST(LayerMaskTest, NamesAndNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueriesTest, RayStartingInsideAColliderPassesThroughIt) {
+    Sphere("around", {0, 0, 0}, 2.0f);
+    Sphere("ahead", {0, 0, 10}, 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->GetName(), "ahead");
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}
+
+}  // namespace

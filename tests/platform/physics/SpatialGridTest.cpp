@@ -31,6 +31,12 @@ TEST(SpatialGridTest, FindsItemsByBoundsAcrossCellBorders) {
     grid.Insert(1, Around({4.9f, 0, 0}, 0.5f));   // straddles the border at x = 5
     grid.Insert(2, Around({-20, 0, 0}, 0.5f));
     grid.Insert(3, Around({0, 30, 0}, 0.5f));      // same cell column, far above
+    for (bool packed : {false, true}) {
+        if (packed) grid.Rebuild();
+        EXPECT_EQ(Found(grid, Around({5.2f, 0, 0}, 0.1f)), (Ids{1}));
+        EXPECT_EQ(Found(grid, Around({2, 0, 0}, 3.0f)), (Ids{0, 1}));
+        EXPECT_EQ(Found(grid, Around({0, 0, 0}, 100.0f)), (Ids{0, 1, 2, 3}));
+    }
     EXPECT_EQ(Found(grid, Around({5.2f, 0, 0}, 0.1f)), (Ids{1}));
     EXPECT_EQ(Found(grid, Around({2, 0, 0}, 3.0f)), (Ids{0, 1}));
     EXPECT_EQ(Found(grid, Around({0, 0, 0}, 100.0f)), (Ids{0, 1, 2, 3}));
@@ -40,20 +46,31 @@ TEST(SpatialGridTest, FindsItemsByBoundsAcrossCellBorders) {
 TEST(SpatialGridTest, MovedAndRemovedItemsFollow) {
     SpatialGrid grid(5.0f);
     grid.Insert(7, Around({0, 0, 0}, 0.5f));
-    grid.Update(7, Around({12, 0, 12}, 0.5f));
+    grid.Insert(8, Around({30, 0, 30}, 0.5f));
+    grid.Rebuild();
+    grid.Update(7, Around({1, 0, 1}, 0.5f));  // same cell
+    EXPECT_EQ(Found(grid, Around({1, 0, 1}, 0.1f)), (Ids{7}));
+    grid.Update(7, Around({12, 0, 12}, 0.5f));  // another cell, before any rebuild
     EXPECT_TRUE(Found(grid, Around({0, 0, 0}, 1.0f)).empty());
     EXPECT_EQ(Found(grid, Around({12, 0, 12}, 1.0f)), (Ids{7}));
+    grid.Rebuild();
+    EXPECT_EQ(Found(grid, Around({12, 0, 12}, 1.0f)), (Ids{7}));
     grid.Remove(7);
+    grid.Remove(8);
     EXPECT_TRUE(Found(grid, Around({12, 0, 12}, 1.0f)).empty());
+    EXPECT_TRUE(Found(grid, Around({30, 0, 30}, 1.0f)).empty());
     EXPECT_FALSE(grid.Contains(7));
     grid.Remove(7);  // twice is harmless
     EXPECT_EQ(grid.Size(), 0u);
+    grid.Rebuild();
+    EXPECT_TRUE(Found(grid, Around({0, 0, 0}, 100.0f)).empty());
 }
 
 TEST(SpatialGridTest, LargeItemsAreFoundOnceAndMoveBetweenLists) {
     SpatialGrid grid(1.0f);
     grid.Insert(0, {{-50, 0, -50}, {50, 0.1f, 50}});  // the ground: far more cells than one item may fill
     grid.Insert(1, Around({0, 0, 0}, 2.0f));           // spans a handful of cells
+    grid.Rebuild();
     EXPECT_EQ(Found(grid, Around({0, 0, 0}, 3.0f)), (Ids{0, 1}));  // each once, whatever cells they share
     grid.Update(0, Around({40, 0, 40}, 0.5f));                     // shrinks into the cells
     EXPECT_EQ(Found(grid, Around({0, 0, 0}, 3.0f)), (Ids{1}));
@@ -66,16 +83,30 @@ TEST(SpatialGridTest, NotFiniteBoundsAreNeverFoundAndQueriesStaySafe) {
     grid.Insert(0, Around({NAN, 0, 0}, 1.0f));
     grid.Insert(1, Around({1e30f, 0, 0}, 1.0f));  // finite but beyond any cell index
     grid.Insert(2, Around({0, 0, 0}, 1.0f));
+    grid.Insert(3, Around({1e6f, 0, 0}, 1.0f));  // a stray far from the crowd stays findable
+    grid.Rebuild();
+    EXPECT_EQ(Found(grid, Around({1e6f, 0, 0}, 1.0f)), (Ids{3}));
+    grid.Remove(3);
     EXPECT_EQ(Found(grid, Around({0, 0, 0}, 1e9f)), (Ids{2}));
     EXPECT_EQ(Found(grid, Around({1e30f, 0, 0}, 1.0f)), (Ids{1}));
     EXPECT_TRUE(Found(grid, Around({NAN, 0, 0}, 1.0f)).empty());
     grid.Update(0, Around({0, 0, 0}, 1.0f));  // becomes finite again
     EXPECT_EQ(Found(grid, Around({0, 0, 0}, 0.5f)), (Ids{0, 2}));
+    grid.Rebuild();
+    EXPECT_EQ(Found(grid, Around({0, 0, 0}, 0.5f)), (Ids{0, 2}));
 }
 
-TEST(SpatialGridTest, StopsWhenVisitSaysSo) {
+TEST(SpatialGridTest, StopsWhenVisitSaysSoAndMatchesMasks) {
     SpatialGrid grid(5.0f);
-    for (std::uint32_t i = 0; i < 10; ++i) grid.Insert(i, Around({float(i), 0, 0}, 0.5f));
+    for (std::uint32_t i = 0; i < 10; ++i) grid.Insert(i, Around({float(i), 0, 0}, 0.5f), 1u << (i % 2));
+    grid.Rebuild();
+    Ids odd;
+    grid.Query(Around({5, 0, 0}, 50.0f), 2u, [&](std::uint32_t id) {
+        odd.push_back(id);
+        return true;
+    });
+    std::sort(odd.begin(), odd.end());
+    EXPECT_EQ(odd, (Ids{1, 3, 5, 7, 9}));
     int visits = 0;
     grid.Query(Around({5, 0, 0}, 50.0f), [&](std::uint32_t) { return ++visits < 3; });
     EXPECT_EQ(visits, 3);
@@ -105,6 +136,9 @@ TEST(SpatialGridTest, MatchesBruteForceUnderRandomMoves) {
                 grid.Update(i, boxes[i]);
             }
         }
+        // Mix packed, partly stale and freshly rebuilt layouts.
+        if (round % 3 == 0) grid.Rebuild();
+        if (round % 3 == 1) grid.RebuildIfWorthwhile();
         for (int q = 0; q < 20; ++q) {
             Aabb query = Around({coord(rng), 0, coord(rng)}, size(rng) * 2);
             Ids expected;
