@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/storage/StoredSettings.h"
@@ -273,7 +274,7 @@ void GameManager::CallLink(const std::function<void()>& link, std::string_view w
 }
 
 void GameManager::KeepScreenAwake() const {
-    if (links.keepScreenAwake) links.keepScreenAwake();
+    platform::DeviceInfo::SetSleepTimeout(platform::DeviceInfo::kNeverSleep);
 }
 
 }  // namespace tarnhold

@@ -9,7 +9,7 @@
 // transition overlay and the confetti.
 //
 // Lifecycle:
-//   Awake      keeps the device screen awake
+//   Awake      keeps the device screen awake (sleep timeout: never)
 //   OnEnable   subscribes CheckAddATowerButton, CheckAddDTowerButton, PlayConfetti, Loading2In and
 //              Loading2Out on the hub (GameplayEvents must exist by then); OnDisable removes them
 //   Start      InIt()
@@ -59,7 +59,6 @@ struct GameManagerLinks {
     std::function<bool()> hasEmptyTile;          ///< PlayerBase::FindEmptyTile found a tile
     std::function<void()> loading2In;            ///< Loading2::In on `loading2`
     std::function<void()> loading2Out;           ///< Loading2::Out on `loading2`
-    std::function<void()> keepScreenAwake;       ///< device sleep timeout set to never sleep (-1)
 };
 
 class GameManager final : public platform::Component {

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/log/Log.h"
 #include "platform/storage/StoredSettings.h"
@@ -37,13 +38,15 @@ struct LinkRecorder {
         gm.links.hasEmptyTile = [this] { return freeTile; };
         gm.links.loading2In = [this] { calls.emplace_back("Loading2.In"); };
         gm.links.loading2Out = [this] { calls.emplace_back("Loading2.Out"); };
-        gm.links.keepScreenAwake = [this] { calls.emplace_back("KeepScreenAwake"); };
     }
 };
 
 class GameManagerTest : public GameTest {
 protected:
-    GameManagerTest() { MakeHub(); }
+    GameManagerTest() {
+        MakeHub();
+        platform::DeviceInfo::SetSleepTimeout(platform::DeviceInfo::kSystemSleepSetting);
+    }
 
     /// A controller wired the way the scene builder wires it; Awake and OnEnable follow the build,
     /// Start (InIt) the next frame.
@@ -125,14 +128,17 @@ TEST_F(GameManagerTest, ClassLevelValuesAreUsableBeforeAnyController) {
 TEST_F(GameManagerTest, FreshStartStoresTheFirstRunLayoutThenShowsLoadingAndLoadsLevelOne) {
     LinkRecorder links;
     GameManager& gm = MakeController(links);
-    EXPECT_EQ(links.calls, std::vector<std::string>{"KeepScreenAwake"}) << "the screen is kept awake on creation";
+    EXPECT_TRUE(links.calls.empty());
+    EXPECT_EQ(platform::DeviceInfo::SleepTimeout(), platform::DeviceInfo::kNeverSleep) << "kept awake on creation";
+    platform::DeviceInfo::SetSleepTimeout(30);  // someone lets the screen sleep again
     EXPECT_FALSE(GameManager::Instance()) << "registration waits for the first frame";
 
     links.calls.clear();
     Frame();
     EXPECT_EQ(GameManager::Instance().Get(), &gm);
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"SaveDefaultData", "EnableLoadingPanel", "LoadLevel 1",
-                                                     "EnableMainPanel", "KeepScreenAwake"}));
+    EXPECT_EQ(links.calls,
+              (std::vector<std::string>{"SaveDefaultData", "EnableLoadingPanel", "LoadLevel 1", "EnableMainPanel"}));
+    EXPECT_EQ(platform::DeviceInfo::SleepTimeout(), platform::DeviceInfo::kNeverSleep) << "and again at start-up";
     EXPECT_EQ(GameManager::FirstTime(), 1);
     EXPECT_EQ(GameManager::StorageCash(), 25);
 }
@@ -144,8 +150,7 @@ TEST_F(GameManagerTest, LaterStartKeepsTheSavedLayoutAndLoadsTheStoredLevel) {
     MakeController(links);
     links.calls.clear();
     Frame();
-    EXPECT_EQ(links.calls, (std::vector<std::string>{"EnableLoadingPanel", "LoadLevel 6", "EnableMainPanel",
-                                                     "KeepScreenAwake"}));
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"EnableLoadingPanel", "LoadLevel 6", "EnableMainPanel"}));
 }
 
 TEST_F(GameManagerTest, MissingLayoutLinkIsReportedAndTriedAgainNextStart) {
@@ -175,7 +180,7 @@ TEST_F(GameManagerTest, SecondControllerNeitherRegistersNorStartsButStillListens
     MakeController(secondLinks);
     Frame();
     EXPECT_EQ(GameManager::Instance().Get(), &first);
-    EXPECT_EQ(secondLinks.calls, std::vector<std::string>{"KeepScreenAwake"});
+    EXPECT_TRUE(secondLinks.calls.empty());
 
     firstLinks.calls.clear();
     secondLinks.calls.clear();
@@ -209,7 +214,7 @@ TEST_P(GameManagerLevelId, StartAndPlayLoadTheRuledLevel) {
     });
     Frame();
     const std::string expected = "LoadLevel " + std::to_string(c.expectedLoad);
-    EXPECT_EQ(links.calls[2], expected);
+    EXPECT_EQ(links.calls[1], expected);
     EXPECT_EQ(GameManager::StorageCash(), c.isTesting ? std::numeric_limits<std::int32_t>::max() : 40);
 
     HubRecorder hub(*GameplayEvents::Instance());
