@@ -166,6 +166,54 @@ TEST_F(OffscreenRenderTest, EmissionAndTexturesComeFromTheBlockOrTheMaterial) {
     EXPECT_TRUE(Near(lit.At(int(a.x), int(a.y)), {0, 1, 0, 1}));
 }
 
+TEST_F(OffscreenRenderTest, EditedImagesAndMeshesReachTheGpuAgain) {
+    auto skin = std::make_shared<Image>(2, 2, glm::u8vec4(255, 0, 0, 255));
+    const MaterialPtr mat = MakeMaterial("Skin");
+    mat->SetBaseMap(skin);
+    light->color = glm::vec3(0.0f);
+    light->ambient = glm::vec3(1.0f);
+    MeshRenderer& box = Box(mat);
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), {1, 0, 0, 1}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) skin->Set(x, y, {0, 0, 255, 255});
+    ++skin->revision;
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), {0, 0, 1, 1}));
+
+    // A mesh of its own, shrunk in place: the centre shows the background once re-uploaded.
+    auto own = std::make_shared<Mesh>(*Primitives::Box());
+    box.SetMesh(own);
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), {0, 0, 1, 1}));
+    for (MeshVertex& v : own->vertices) v.position = v.position * 0.02f + glm::vec3(1.5f, 0, 0);
+    own->MarkChanged();
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kBackground));
+}
+
+TEST_F(OffscreenRenderTest, BrokenMeshesAreSkippedWithALogLineAndOthersStillDraw) {
+    auto broken = std::make_shared<Mesh>("Broken");
+    broken->vertices.resize(3);
+    broken->indices = {0, 1, 999};
+    broken->MarkChanged();
+    MeshRenderer& bad = Box(MakeMaterial("Bad"), {-1, 0, 0});
+    bad.SetMesh(broken);
+    Box(MakeMaterial("Red", {1, 0, 0, 1}), {1, 0, 0});
+    CaptureLog log;
+    const Image image = Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'Broken'"));
+    const glm::vec3 good = camera->WorldToScreenPoint({1, 0, -0.5f});
+    EXPECT_TRUE(Near(image.At(int(good.x), int(good.y)), {1, 0, 0, 1}));
+}
+
+TEST_F(OffscreenRenderTest, TransparentMaterialsBlendOverWhatIsBehind) {
+    Box(MakeMaterial("Red", {1, 0, 0, 1}), {0, 0, 2}, {3, 3, 1});
+    const MaterialPtr glass = MakeMaterial("Glass", {0, 0, 1, 0.5f});
+    glass->SetTransparent(true);
+    Box(glass, {0, 0, 0}, {1, 1, 0.1f});
+    const Image image = Frame();
+    EXPECT_TRUE(Near(image.At(kWidth / 2, kHeight / 2), {0.5f, 0, 0.5f, 1}, 4));
+    const glm::vec3 aside = camera->WorldToScreenPoint({1.2f, 0, 1.5f});
+    EXPECT_TRUE(Near(image.At(int(aside.x), int(aside.y)), {1, 0, 0, 1}));
+}
+
 TEST_F(OffscreenRenderTest, FogFadesDistantSurfacesToTheFogColour) {
     Box(MakeMaterial("Red", {1, 0, 0, 1}));
     renderer->Fog() = {true, {0.9f, 0.9f, 0.2f, 1}, 0.0f, 2.0f};  // the box face is 4.5 m away
