@@ -97,13 +97,12 @@ void Animator::WarnOnce(std::string key, const std::string& message) const {
 void Animator::SetInteger(int hash, int value) {
     int index = m_compiled ? m_compiled->FindParameter(hash) : -1;
     if (index < 0) {
-        WarnOnce("p" + std::to_string(hash), Describe() + ": no parameter with hash " + std::to_string(hash));
+        WarnOnce(fmt::format("p{}", hash), fmt::format("{}: no parameter with hash {}", Describe(), hash));
         return;
     }
     if (m_compiled->parameters[static_cast<std::size_t>(index)].type != AnimatorParameterType::Int) {
-        WarnOnce("t" + std::to_string(hash),
-                 Describe() + ": parameter '" + m_compiled->parameters[static_cast<std::size_t>(index)].name +
-                     "' is a float, not an integer");
+        WarnOnce(fmt::format("t{}", hash), fmt::format("{}: parameter '{}' is a float, not an integer", Describe(),
+                                                       m_compiled->parameters[static_cast<std::size_t>(index)].name));
         return;
     }
     m_values[static_cast<std::size_t>(index)].i = value;
@@ -112,13 +111,12 @@ void Animator::SetInteger(int hash, int value) {
 void Animator::SetFloat(int hash, float value) {
     int index = m_compiled ? m_compiled->FindParameter(hash) : -1;
     if (index < 0) {
-        WarnOnce("p" + std::to_string(hash), Describe() + ": no parameter with hash " + std::to_string(hash));
+        WarnOnce(fmt::format("p{}", hash), fmt::format("{}: no parameter with hash {}", Describe(), hash));
         return;
     }
     if (m_compiled->parameters[static_cast<std::size_t>(index)].type != AnimatorParameterType::Float) {
-        WarnOnce("t" + std::to_string(hash),
-                 Describe() + ": parameter '" + m_compiled->parameters[static_cast<std::size_t>(index)].name +
-                     "' is an integer, not a float");
+        WarnOnce(fmt::format("t{}", hash), fmt::format("{}: parameter '{}' is an integer, not a float", Describe(),
+                                                       m_compiled->parameters[static_cast<std::size_t>(index)].name));
         return;
     }
     m_values[static_cast<std::size_t>(index)].f = value;
@@ -227,8 +225,8 @@ void Animator::FireEvent(const AnimationEvent& event) {
     bool handled = GetGameObject().SendMessage(event.operation);
     if (!handled) {
         const auto& state = m_compiled->states[static_cast<std::size_t>(m_state)];
-        WarnOnce("e" + event.operation, Describe() + ": event '" + event.operation + "' of clip '" + state.clipName +
-                                            "' has no receiver");
+        WarnOnce(fmt::format("e{}", event.operation),
+                 fmt::format("{}: event '{}' of clip '{}' has no receiver", Describe(), event.operation, state.clipName));
     }
 }
 
