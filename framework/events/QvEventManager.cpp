@@ -3,48 +3,71 @@
 #include "platform/core/Object.h"
 #include "platform/log/Log.h"
 
+#include <unordered_map>
+
 namespace Quorvel::Events {
 
-std::unordered_map<std::type_index, std::shared_ptr<QvEventManager::ListenerList>>& QvEventManager::Registry() {
+struct QvEventManager::Registry {
+    std::unordered_map<std::type_index, std::size_t> slots;  // only for lookups by runtime type
+    std::vector<const std::type_info*> types;                // by slot
+    std::vector<std::shared_ptr<ListenerList>> lists;        // by slot; empty = no list
+};
+
+QvEventManager::Registry& QvEventManager::GetRegistry() {
     // Never destroyed: listeners with static storage may still unsubscribe while the process ends.
-    static auto* registry = new std::unordered_map<std::type_index, std::shared_ptr<ListenerList>>();
+    static auto* registry = new Registry();
     return *registry;
 }
 
-std::shared_ptr<QvEventManager::ListenerList> QvEventManager::Find(std::type_index type) {
-    auto& registry = Registry();
-    auto it = registry.find(type);
-    return it == registry.end() ? nullptr : it->second;
+std::size_t QvEventManager::SlotOf(const std::type_info& type) {
+    Registry& registry = GetRegistry();
+    auto [it, added] = registry.slots.try_emplace(std::type_index(type), registry.lists.size());
+    if (added) {
+        registry.types.push_back(&type);
+        registry.lists.emplace_back();
+    }
+    return it->second;
 }
 
-bool QvEventManager::SubscriptionExists(std::type_index type, const IQvEventListenerBase* receiver) {
-    auto& registry = Registry();
-    auto it = registry.find(type);
-    if (it == registry.end()) return false;
-    for (const Entry& entry : it->second->entries)
+std::shared_ptr<QvEventManager::ListenerList> QvEventManager::Find(std::size_t slot) {
+    return GetRegistry().lists[slot];
+}
+
+bool QvEventManager::Contains(const ListenerList& list, const IQvEventListenerBase* receiver) {
+    for (const Entry& entry : list.entries)
         if (entry.listener == receiver) return true;
     return false;
 }
 
-bool QvEventManager::HasListenerList(std::type_index type) { return Registry().contains(type); }
+bool QvEventManager::SubscriptionExists(std::type_index type, const IQvEventListenerBase* receiver) {
+    Registry& registry = GetRegistry();
+    auto it = registry.slots.find(type);
+    if (it == registry.slots.end()) return false;
+    const auto& list = registry.lists[it->second];
+    return list && Contains(*list, receiver);
+}
+
+bool QvEventManager::HasListenerList(std::type_index type) { return ListenerCount(type) > 0; }
 
 std::size_t QvEventManager::ListenerCount(std::type_index type) {
-    auto list = Find(type);
+    Registry& registry = GetRegistry();
+    auto it = registry.slots.find(type);
+    if (it == registry.slots.end()) return 0;
+    const auto& list = registry.lists[it->second];
     return list ? list->entries.size() : 0;
 }
 
-void QvEventManager::Add(const std::type_info& type, IQvEventListenerBase* listener, void* typed) {
+void QvEventManager::Add(std::size_t slot, IQvEventListenerBase* listener, void* typed) {
+    Registry& registry = GetRegistry();
     if (!listener) {
-        platform::Log::Error("QvEventManager: a null listener cannot subscribe to {}", platform::DemangledName(type));
+        platform::Log::Error("QvEventManager: a null listener cannot subscribe to {}",
+                             platform::DemangledName(*registry.types[slot]));
         return;
     }
-    auto& slot = Registry()[std::type_index(type)];
-    if (!slot) {
-        slot = std::make_shared<ListenerList>();
-        slot->type = &type;
-    }
-    if (SubscriptionExists(type, listener)) return;
-    slot->entries.push_back({listener, typed});
+    auto& list = registry.lists[slot];
+    if (!list) list = std::make_shared<ListenerList>();
+    if (Contains(*list, listener)) return;
+    list->entries.push_back({listener, typed});
     ++listener->_subscriptions;
 }
 
@@ -58,32 +81,31 @@ void QvEventManager::EraseAt(ListenerList& list, std::size_t index) {
         if (index < walk->position) --walk->position;
 }
 
-void QvEventManager::Remove(std::type_index type, const IQvEventListenerBase* listener) {
-    auto& registry = Registry();
-    auto it = registry.find(type);
-    if (it == registry.end()) return;
-    ListenerList& list = *it->second;
-    for (std::size_t i = list.entries.size(); i > 0; --i) {
-        if (list.entries[i - 1].listener != listener) continue;
-        EraseAt(list, i - 1);
+void QvEventManager::Remove(std::size_t slot, const IQvEventListenerBase* listener) {
+    auto& list = GetRegistry().lists[slot];
+    if (!list) return;
+    for (std::size_t i = list->entries.size(); i > 0; --i) {
+        if (list->entries[i - 1].listener != listener) continue;
+        EraseAt(*list, i - 1);
         // A delivery still walking this list holds its own reference to it.
-        if (list.entries.empty()) registry.erase(it);
+        if (list->entries.empty()) list.reset();
         return;
     }
 }
 
 void QvEventManager::RemoveEverywhere(IQvEventListenerBase* listener) {
-    auto& registry = Registry();
-    for (auto it = registry.begin(); it != registry.end() && listener->_subscriptions > 0;) {
-        ListenerList& list = *it->second;
-        for (std::size_t i = list.entries.size(); i > 0; --i) {
-            if (list.entries[i - 1].listener != listener) continue;
+    Registry& registry = GetRegistry();
+    for (std::size_t slot = 0; slot < registry.lists.size() && listener->_subscriptions > 0; ++slot) {
+        auto& list = registry.lists[slot];
+        if (!list) continue;
+        for (std::size_t i = list->entries.size(); i > 0; --i) {
+            if (list->entries[i - 1].listener != listener) continue;
             platform::Log::Warning("QvEventManager: a listener of {} was destroyed while subscribed; it is removed",
-                                   platform::DemangledName(*list.type));
-            EraseAt(list, i - 1);
+                                   platform::DemangledName(*registry.types[slot]));
+            EraseAt(*list, i - 1);
             break;
         }
-        it = list.entries.empty() ? registry.erase(it) : std::next(it);
+        if (list->entries.empty()) list.reset();
     }
 }
 

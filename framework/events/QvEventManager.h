@@ -27,7 +27,6 @@
 #include <memory>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace Quorvel::Events {
@@ -40,20 +39,21 @@ public:
     /// A null listener is refused with a log line.
     template <class T>
     static void AddListener(IQvEventListener<T>* listener) {
-        Add(typeid(T), listener, static_cast<void*>(listener));
+        Add(TypeSlot<T>(), listener, static_cast<void*>(listener));
     }
     /// Unsubscribes the listener from T. Not subscribed, or no list for T: nothing happens.
     /// The type's list is dropped when its last listener leaves.
     template <class T>
     static void RemoveListener(IQvEventListener<T>* listener) {
-        Remove(typeid(T), listener);
+        Remove(TypeSlot<T>(), listener);
     }
 
     /// True when the list of `type` holds this very object.
     static bool SubscriptionExists(std::type_index type, const IQvEventListenerBase* receiver);
     template <class T>
     static bool SubscriptionExists(const IQvEventListenerBase* receiver) {
-        return SubscriptionExists(typeid(T), receiver);
+        std::shared_ptr<ListenerList> list = Find(TypeSlot<T>());
+        return list && Contains(*list, receiver);
     }
 
     /// Delivers a copy of `e` to every listener of T, the last subscriber first.
@@ -76,7 +76,6 @@ private:
         Walk* outer;
     };
     struct ListenerList {
-        const std::type_info* type = nullptr;  // for log lines
         std::vector<Entry> entries;
         Walk* walks = nullptr;
     };
@@ -92,19 +91,28 @@ private:
         Walk& _walk;
     };
 
-    static void Add(const std::type_info& type, IQvEventListenerBase* listener, void* typed);
-    static void Remove(std::type_index type, const IQvEventListenerBase* listener);
+    // Every record type gets a slot the first time it is used; its list lives in that slot.
+    template <class T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = SlotOf(typeid(T));
+        return slot;
+    }
+    static std::size_t SlotOf(const std::type_info& type);
+    static void Add(std::size_t slot, IQvEventListenerBase* listener, void* typed);
+    static void Remove(std::size_t slot, const IQvEventListenerBase* listener);
     // Shared so that a delivery keeps its list alive when the last listener leaves mid-walk.
-    static std::shared_ptr<ListenerList> Find(std::type_index type);
+    static std::shared_ptr<ListenerList> Find(std::size_t slot);
+    static bool Contains(const ListenerList& list, const IQvEventListenerBase* receiver);
     static void EraseAt(ListenerList& list, std::size_t index);
-    static std::unordered_map<std::type_index, std::shared_ptr<ListenerList>>& Registry();
+    struct Registry;
+    static Registry& GetRegistry();
     friend class IQvEventListenerBase;
     static void RemoveEverywhere(IQvEventListenerBase* listener);
 };
 
 template <class T>
 void QvEventManager::TriggerEvent(T e) {
-    std::shared_ptr<ListenerList> list = Find(typeid(T));
+    std::shared_ptr<ListenerList> list = Find(TypeSlot<T>());
     if (!list) return;
     Walk walk{list->entries.size(), list->walks};
     WalkScope scope(*list, walk);
