@@ -97,3 +97,21 @@ BENCHMARK(BM_CrowdUpdateAlwaysAvoiding)->Arg(300)->Arg(3000)->Unit(benchmark::kM
 BENCHMARK(BM_CrowdUpdateWithoutAvoidance)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Re-baking the battlefield after towers moved: a 40 x 80 m ground with 24 tower footprints.
+void BM_NavMeshBake(benchmark::State& state) {
+    platform::NavigationWorld world;
+    world.AddGroundRectangle({-20, -40}, {20, 40});
+    for (int i = 0; i < 24; ++i)
+        world.AddCylinderObstacle({-15.0f + float(i % 4) * 10.0f, 0, -35.0f + float(i / 4) * 14.0f}, 1.5f, 3.0f);
+    platform::Log::SetEnabled(false);
+    for (auto _ : state) benchmark::DoNotOptimize(world.Bake());
+    platform::Log::SetEnabled(true);
+    state.counters["polygons"] = world.PolygonCount();
+}
+
+BENCHMARK(BM_NavMeshBake)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -18,9 +18,10 @@
 // is blocked. An agent still waiting for its path walks straight at its destination meanwhile.
 //
 // Cost levers for large battles: with avoidance WhenCrowded (the default) an agent steers around
-// others only while one is on a collision course with it, at low quality for one or two of them; stopped agents do no
-// steering at all; a destination set again to nearly the same point moves the path's end instead of
-// planning anew (units chasing a moving target set it every physics step).
+// others only while one is on a collision course with it, at low quality for one or two of them;
+// stopped agents do no steering at all (they still take part in collisions, so others walk round
+// them); a destination that moved a little (units chasing a moving target set it every physics
+// step) slides the path's end over the surface instead of planning anew.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -75,7 +76,8 @@ struct NavMeshBuildSettings {
     /// Side of one tile in cells; large grounds are baked as a grid of tiles. Limit: 16 to 1024,
     /// and at most 16384 tiles in all.
     int tileSize = 64;
-    /// Crowd places at start; the crowd grows (doubling) when more agents join. Limit: 1 to 65536.
+    /// Crowd places at start. When more agents join the crowd doubles, which re-plans every agent's
+    /// path (within the per-update budget), so size it for the battle. Limit: 1 to 65536.
     int maxAgents = 512;
     /// Largest agent radius the crowd is set up for; larger agents are clamped to it. Limit: > 0.
     float maxAgentRadius = 2.0f;
