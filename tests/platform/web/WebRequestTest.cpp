@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -158,6 +160,49 @@ TEST(WebRequestUrl, BadAddressesFailAtOnceWithoutAThread) {
         EXPECT_EQ(request->Error().rfind("invalid address: ", 0), 0u) << url << ": " << request->Error();
     }
     EXPECT_STREQ(WebResultName(WebResult::Timeout), "Timeout");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A server whose certificate nobody vouches for must not be talked to: the request fails at the
+// handshake instead of trusting it.
+TEST(WebRequestTls, UntrustedCertificateIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tarnhold-tls-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string cert = (dir / "cert.pem").string();
+    const std::string key = (dir / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+                             "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no openssl command to make a test certificate";
+    }
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    bool served = false;
+    server.Get("/get", [&](const httplib::Request&, httplib::Response& res) {
+        served = true;
+        res.set_content("secret", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    for (int i = 0; i < 1000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
+
+    auto request = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/get");
+    EXPECT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->Result(), WebResult::ConnectionError) << request->Error();
+    EXPECT_NE(request->Error().find("SSLServerVerification"), std::string::npos) << request->Error();
+    EXPECT_TRUE(request->Text().empty());
+    EXPECT_FALSE(served);
+
+    server.stop();
+    thread.join();
+    fs::remove_all(dir);
 }
 
 }  // namespace
