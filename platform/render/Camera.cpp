@@ -19,10 +19,14 @@ std::vector<Camera*>& Registry() {
 }  // namespace
 
 Camera* Camera::Main() {
-    const auto& cameras = Registry();
-    for (Camera* c : cameras)
+    // A camera destroyed this frame stays registered until the end of the frame, but is gone.
+    Camera* first = nullptr;
+    for (Camera* c : Registry()) {
+        if (!c->IsAlive()) continue;
         if (c->GetGameObject().CompareTag("MainCamera")) return c;
-    return cameras.empty() ? nullptr : cameras.front();
+        if (!first) first = c;
+    }
+    return first;
 }
 
 const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }

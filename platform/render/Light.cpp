@@ -13,7 +13,11 @@ std::vector<Light*>& Lights() {
 }
 }  // namespace
 
-Light* Light::Main() { return Lights().empty() ? nullptr : Lights().front(); }
+Light* Light::Main() {
+    for (Light* light : Lights())
+        if (light->IsAlive()) return light;
+    return nullptr;
+}
 
 glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
 

@@ -239,7 +239,7 @@ void RenderSystem::AddOutlines(const Camera& camera, const glm::mat4& viewProjec
     for (const Outline* outline : RenderRegistry::Outlines()) {
         if (!outline->IsAlive() || outline->width <= 0.0f) continue;
         for (const MeshRenderer* r : outline->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
-            if (!r->IsActiveAndEnabled() || !r->GetMesh() || r->GetMesh()->indices.empty()) continue;
+            if (!r->IsAlive() || !r->IsActiveAndEnabled() || !r->GetMesh() || r->GetMesh()->indices.empty()) continue;
             if (!OnLayer(camera, r->GetGameObject())) continue;
             const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
             DrawBatch batch;

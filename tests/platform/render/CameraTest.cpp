@@ -36,6 +36,8 @@ TEST_F(CameraTest, MainPrefersTheMainCameraTagThenTheFirstEnabled) {
     EXPECT_EQ(Camera::Main(), nullptr);
     tagged.SetEnabled(true);
     EXPECT_EQ(Camera::Main(), &tagged);
+    engine.Destroy(tagged.GetGameObject());
+    EXPECT_EQ(Camera::Main(), nullptr) << "gone at once, not at the end of the frame";
 }
 
 TEST_F(CameraTest, ScreenCentreAndCornersMapToTheViewFrustum) {
