@@ -35,6 +35,7 @@ public:
     /// Height of the object's pivot above the mesh, in metres (a flying unit raises it).
     float baseOffset = 0.0f;
     /// Body radius in metres; others keep this far away. Clamped to the world's maxAgentRadius.
+    /// Edges and footprints are kept free only by the bake's agentRadius: a wider body may brush them.
     float radius = 0.5f;
     /// Body height in metres.
     float height = 2.0f;
