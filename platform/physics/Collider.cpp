@@ -67,6 +67,13 @@ void Collider::ShapeChanged() {
 
 void Collider::WorldFrame(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
     const Transform& t = GetGameObject().GetTransform();
+    if (!t.GetParent()) {
+        // Most units are scene roots: their local pose is their world pose, no matrices needed.
+        rotation = t.GetLocalRotation();
+        scale = glm::abs(t.GetLocalScale());
+        position = t.GetLocalPosition() + rotation * (t.GetLocalScale() * m_center);
+        return;
+    }
     position = t.TransformPoint(m_center);
     rotation = t.GetRotation();
     scale = glm::abs(t.GetLossyScale());

@@ -104,8 +104,15 @@ template <class Visit>
 void SpatialGrid::Query(const Aabb& bounds, std::uint32_t mask, Visit&& visit) const {
     if (m_size == 0 || mask == 0 || !bounds.IsFinite()) return;
     auto scan = [&](const Entry* e, const Entry* end) {
-        for (; e != end; ++e)
-            if ((e->mask & mask) && e->bounds.Overlaps(bounds) && !visit(e->id)) return false;
+        for (; e != end; ++e) {
+            // One branch per entry instead of seven: most entries fail, and which test fails them
+            // is unpredictable.
+            const Aabb& b = e->bounds;
+            bool hit = ((e->mask & mask) != 0) & (b.min.x <= bounds.max.x) & (b.max.x >= bounds.min.x) &
+                       (b.min.z <= bounds.max.z) & (b.max.z >= bounds.min.z) & (b.min.y <= bounds.max.y) &
+                       (b.max.y >= bounds.min.y);
+            if (hit && !visit(e->id)) return false;
+        }
         return true;
     };
     if (m_width > 0) {

@@ -249,3 +249,58 @@ TEST_F(QueriesTest, RayStartingInsideAColliderPassesThroughIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves its object in Update, as navigation and dragging do, and records what LateUpdate sees.
+class MoverAndWatcher : public Component {
+public:
+    glm::vec3 target{0.0f};
+    std::vector<std::string> seenInLateUpdate;
+    void Update() override { GetTransform().SetPosition(target); }
+    void LateUpdate() override {
+        std::array<Collider*, 8> buffer{};
+        int n = Physics::OverlapSphereNonAlloc(target, 0.1f, buffer);
+        for (int i = 0; i < n; ++i) seenInLateUpdate.push_back(buffer[static_cast<std::size_t>(i)]->GetGameObject().GetName());
+    }
+};
+
+TEST_F(QueriesTest, MovesInOnePhaseAreSeenByQueriesInTheNext) {
+    auto& unit = Sphere("unit", {0, 0, 0});
+    auto& mover = unit.GetGameObject().AddComponent<MoverAndWatcher>();
+    // The physics step reads the poses before Update moves the unit; LateUpdate must not reuse them.
+    EXPECT_EQ(SphereNames({0, 0, 0}, 0.1f), (Names{"unit"}));
+    mover.target = {7, 0, 0};
+    engine->Step(0.02f);
+    EXPECT_EQ(mover.seenInLateUpdate, (Names{"unit"}));
+}
+
+TEST_F(QueriesTest, EveryColliderShapeIsFoundWhereItReaches) {
+    auto& capsule = GameObject::Create("capsule");
+    capsule.GetTransform().SetPosition({0, 0, 0});
+    auto& c = capsule.AddComponent<CapsuleCollider>();
+    c.SetDirection(CapsuleCollider::Axis::X);
+    c.SetHeight(4.0f);  // reaches x = ±2
+    c.SetRadius(0.5f);
+    auto& box = Box("box", {20, 0, 0}, {2, 1, 1});
+    box.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // long side along z
+    struct Case {
+        glm::vec3 at;
+        float radius;
+        Names expected;
+    };
+    const Case cases[] = {
+        {{1.9f, 0, 0}, 0.05f, {"capsule"}},
+        {{2.2f, 0, 0}, 0.1f, {}},
+        {{0, 0.45f, 0}, 0.0f, {"capsule"}},
+        {{0, 0, 1.0f}, 0.1f, {}},
+        {{20, 0, 0.9f}, 0.05f, {"box"}},
+        {{20.9f, 0, 0}, 0.05f, {}},
+        // The search radius of a unit looking for towers: 50 m around it.
+        {{0, 0, 0}, 50.0f, {"box", "capsule"}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(SphereNames(k.at, k.radius), k.expected) << k.at.x << "," << k.at.y << "," << k.at.z;
+}
+
+}  // namespace
