@@ -6,6 +6,22 @@
 
 namespace platform {
 
+namespace {
+
+// SDL reports the mouse in window points; the screen (and so the interface) is in drawable
+// pixels, which differ on high-DPI displays.
+glm::vec2 PixelsPerPoint(std::uint32_t windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return glm::vec2{1.0f};
+    int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
+    if (pointsW <= 0 || pointsH <= 0 || pixelsW <= 0 || pixelsH <= 0) return glm::vec2{1.0f};
+    return {static_cast<float>(pixelsW) / static_cast<float>(pointsW), static_cast<float>(pixelsH) / static_cast<float>(pointsH)};
+}
+
+}  // namespace
+
 void InputService::QueuePointerMove(glm::vec2 screenPosition) {
     m_queue.push_back({EventKind::Move, screenPosition, 0});
 }
@@ -34,7 +50,8 @@ void InputService::QueueKey(Key key, bool down) {
 void InputService::FeedSdlEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            QueuePointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            QueuePointerMove(glm::vec2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)} *
+                             PixelsPerPoint(event.motion.windowID));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -43,7 +60,8 @@ void InputService::FeedSdlEvent(const SDL_Event& event) {
             else if (event.button.button == SDL_BUTTON_RIGHT) button = 1;
             else if (event.button.button == SDL_BUTTON_MIDDLE) button = 2;
             if (button < 0) break;  // side buttons: the game has no use for them
-            const glm::vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            const glm::vec2 at = glm::vec2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)} *
+                                 PixelsPerPoint(event.button.windowID);
             if (event.type == SDL_MOUSEBUTTONDOWN) QueuePointerDown(at, button);
             else QueuePointerUp(at, button);
             break;

@@ -48,6 +48,7 @@ public:
     void QueueKey(Key key, bool down);
     /// Translates a window event (mouse motion and buttons, key down/up; key repeats and keys the
     /// game does not use are dropped) into the queue. Touch arrives as SDL's emulated mouse.
+    /// Window points are turned into screen pixels (high-DPI windows have more pixels than points).
     void FeedSdlEvent(const SDL_Event& event);
     /// Events waiting for a later frame.
     std::size_t PendingEvents() const { return m_queue.size(); }
