@@ -124,6 +124,7 @@ TEST_F(AgentTest, DestinationsOffTheMeshOrOutOfReachBringTheAgentAsCloseAsPossib
         {{-60, 0, 5}, {-14.4f, 0, 5}},  // far off the ground's edge
         {{25, 0, 2}, {14.4f, 0, 2}},    // on the island nobody can walk to
         {{5, -30, 10}, {5, 0, 10}},     // well below the ground
+        {{0, 1, 0.3f}, {0, 0, 1.1f}},   // inside a footprint, as a tower's centre is
     };
     for (const Case& c : cases) {
         NavMeshAgent& agent = Spawn({8, 0, 8});
