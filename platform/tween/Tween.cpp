@@ -26,8 +26,19 @@ bool TargetAlive(const TweenCore& core) {
 
 namespace {
 
+// A placed tween's delay or duration may still change before the sequence starts; the end of the
+// sequence follows the latest figures.
+void Measure(TweenCore& sequence) {
+    for (SequenceItem& item : sequence.items) {
+        if (!item.tween) continue;
+        if (item.tween->isSequence) Measure(*item.tween);
+        sequence.length = std::max(sequence.length, item.at + item.tween->TotalLength());
+    }
+}
+
 bool Start(TweenCore& core) {
     core.phase = TweenPhase::Running;
+    if (core.isSequence) Measure(core);
     if (core.read && !core.read(core.from)) {
         core.phase = TweenPhase::Killed;
         return false;

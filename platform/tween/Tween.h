@@ -117,7 +117,9 @@ protected:
 /// A timeline of tweens, intervals and callbacks that plays as one tween. A tween handed to a
 /// sequence belongs to it from then on: it must not have started and must not be in another
 /// sequence (such a tween is refused with a log line). Its own delay still applies, from the point
-/// where it is placed.
+/// where it is placed; it runs on the sequence's clock (the sequence's SetUpdate, not its own).
+/// Items can be added only before the sequence starts. A tween inside whose target is destroyed
+/// ends the whole sequence quietly.
 class Sequence : public Tween {
 public:
     Sequence() = default;

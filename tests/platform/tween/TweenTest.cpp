@@ -140,9 +140,12 @@ TEST_F(TweenTest, SequenceTimelineFromAppendJoinInsertIntervalAndCallbacks) {
         .Insert(0.6f, value("d", 0.1f))        // 0.6 - 0.7
         .OnComplete([&] { log.push_back("seq"); });
     EXPECT_NEAR(s.Duration(), 0.7f, kEps);
+    Tween late = value("e", 0.1f);
+    s.Insert(0.5f, late);
+    late.SetDelay(0.3f);  // after placing: the sequence still waits for it (0.8 - 0.9)
 
-    engine.StepFrames(8, 0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"b@10", "a@20", "c@40", "cb@50", "d@70", "seq"}));
+    engine.StepFrames(10, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b@10", "a@20", "c@40", "cb@50", "d@70", "e@90", "seq"}));
     EXPECT_FALSE(s.IsActive());
 }
 
