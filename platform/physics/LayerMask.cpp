@@ -11,7 +11,7 @@ std::array<std::string, LayerMask::kLayerCount>& Names() {
     static std::array<std::string, LayerMask::kLayerCount> names = [] {
         std::array<std::string, LayerMask::kLayerCount> n;
         n[0] = "Default";
-        n[2] = "Ignore Raycast";
+        n[2] = "IgnoreRays";
         return n;
     }();
     return names;

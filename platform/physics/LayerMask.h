@@ -6,7 +6,7 @@
 //   std::uint32_t same    = LayerMask::FromLayers({8, 9});            // numbers
 //
 // Layer names live in one registry for the whole process: content registers them once at start-up.
-// Layer 0 is "Default" and layer 2, which ray casts skip unless asked, is "Ignore Raycast".
+// Layer 0 is "Default" and layer 2, which ray casts skip unless asked, is "IgnoreRays".
 
 #include <cstdint>
 #include <initializer_list>

@@ -18,6 +18,7 @@
 
 #include "platform/physics/Shapes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 

@@ -219,7 +219,7 @@ TEST(PhysicsWithoutWorldTest, CollidersDoNothingAndQueriesFindNothing) {
 
 TEST(LayerMaskTest, NamesAndNumbers) {
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), Physics::IgnoreRaycastLayer);
+    EXPECT_EQ(LayerMask::NameToLayer("IgnoreRays"), Physics::IgnoreRaycastLayer);
     EXPECT_TRUE(LayerMask::SetName(kAgentLayer, "Agent"));
     EXPECT_TRUE(LayerMask::SetName(kTowerLayer, "Tower"));
     EXPECT_EQ(LayerMask::GetMask({"Agent", "Tower"}), (1u << 8) | (1u << 9));
