@@ -388,7 +388,8 @@ int GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, glm::i
             glDepthMask(GL_TRUE);
         }
         glUniform1i(m_u.unlit, b.unlit ? 1 : 0);
-        glUniform1f(m_u.outlineWidth, b.kind == DrawKind::Outline ? b.outlineWidth : 0.0f);
+        // Widths are screen pixels; the scene target may be scaled.
+        glUniform1f(m_u.outlineWidth, b.kind == DrawKind::Outline ? b.outlineWidth * frame.renderScale : 0.0f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.baseMap, m_white));
         glActiveTexture(GL_TEXTURE1);

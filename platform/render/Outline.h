@@ -14,7 +14,7 @@ namespace platform {
 class Outline : public Component {
 public:
     glm::vec4 color{1.0f, 0.85f, 0.2f, 1.0f};
-    float width = 4.0f;  ///< pixels at full render scale, 0..32
+    float width = 4.0f;  ///< screen pixels whatever the render scale, 0..32
 
     void OnEnable() override;
     void OnDisable() override;

@@ -84,7 +84,7 @@ private:
         std::function<void(UiDrawList&)> fn;
     };
 
-    void BuildPass(const class Camera& camera, CameraClearFlags clear);
+    void BuildPass(const Camera& camera, CameraClearFlags clear);
     void AddMeshRenderers(const Camera& camera, const glm::mat4& viewProjection);
     void AddOutlines(const Camera& camera, const glm::mat4& viewProjection);
     void AddTrails(const Camera& camera);
