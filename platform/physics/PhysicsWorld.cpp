@@ -272,8 +272,7 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncBullet() {
-        // Index loop: the list is not touched while it is walked, but stay safe against growth.
-        for (std::size_t i = 0; i < bulletStale.size(); ++i) SyncProxyToBullet(bulletStale[i]);
+        for (std::uint32_t id : bulletStale) SyncProxyToBullet(id);
         bulletStale.clear();
     }
 
