@@ -76,6 +76,14 @@ UiRect RectTransform::GetRect() const {
     return GetPlacement().rect;
 }
 
+glm::vec2 RectTransform::GetScreenPosition() const {
+    const RectTransform* parent = GetParentRect();
+    const UiPlacement placement = parent ? parent->GetPlacement() : GetPlacement();
+    const UiRect rect = parent ? PlaceChild(placement, *this).rect : placement.rect;
+    // The pivot is the fixed point of the element's own scale, so the parent's map places it.
+    return placement.ToScreen(rect.min + m_pivot * rect.Size());
+}
+
 void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
     const RectTransform* parent = GetParentRect();
     if (!parent) return;  // a root always covers the screen

@@ -17,6 +17,9 @@
 // The Transform's local scale scales the element (and its children) about its pivot; rotation is
 // not applied to interface elements.
 //
+// The Transform's world position is not a screen point: to pin an element over a point of the
+// screen (a health bar over a tower, a label over a hit), use SetScreenPosition/GetScreenPosition.
+//
 // The root of a hierarchy is the object carrying a Canvas: its rectangle is the whole screen in
 // canvas units, whatever its own anchors say.
 
@@ -80,7 +83,10 @@ public:
     /// The rectangle on screen, in pixels.
     UiRect GetScreenRect() const { return GetPlacement().ScreenRect(); }
     /// Moves the element so that its pivot lies on `screenPoint` (pixels), keeping its anchors.
+    /// Does nothing at a root or under a parent scaled to nothing.
     void SetScreenPosition(glm::vec2 screenPoint);
+    /// Where the pivot lies on screen, pixels.
+    glm::vec2 GetScreenPosition() const;
 
     /// Placement of `child` inside a parent placed at `parent`.
     static UiPlacement PlaceChild(const UiPlacement& parent, const RectTransform& child);

@@ -37,6 +37,8 @@ TEST_P(LayoutTest, ScreenRectFollowsAnchorsPivotPositionSizeAndScale) {
     const glm::vec2 pivotOnScreen = moved.min + c.pivot * moved.Size();
     EXPECT_NEAR(pivotOnScreen.x, 321, 1e-3);
     EXPECT_NEAR(pivotOnScreen.y, 123, 1e-3);
+    EXPECT_NEAR(child.GetScreenPosition().x, 321, 1e-3);
+    EXPECT_NEAR(child.GetScreenPosition().y, 123, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +65,11 @@ TEST_F(UiScene, ParentScaleCarriesToChildren) {
     EXPECT_NEAR(r.min.y, 100, 1e-3);
     EXPECT_NEAR(r.max.x, 250, 1e-3);
     EXPECT_NEAR(r.max.y, 150, 1e-3);
+
+    child.SetScreenPosition({300, 150});  // pinning works in screen pixels whatever the parent's scale
+    EXPECT_NEAR(child.GetScreenRect().min.x, 300, 1e-3);
+    EXPECT_NEAR(child.GetScreenRect().max.y, 200, 1e-3);
+    EXPECT_NEAR(child.GetScreenPosition().y, 150, 1e-3);
 }
 
 struct ScalerCase {
