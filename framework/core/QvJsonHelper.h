@@ -7,6 +7,7 @@
 //
 // T needs the engine's JSON conversion (TARNHOLD_JSON_RECORD, platform/data/Json.h).
 
+#include "platform/core/Object.h"
 #include "platform/data/Json.h"
 #include "platform/log/Log.h"
 
