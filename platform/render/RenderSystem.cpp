@@ -178,9 +178,22 @@ void RenderSystem::BuildPass(const Camera& camera, CameraClearFlags clear) {
     AddMeshRenderers(camera, viewProjection);
     FlushGroups(false);
     AddOutlines(camera, viewProjection);
+    const std::size_t firstTransparent = m_frame.batches.size();
     FlushGroups(true);
     AddTrails(camera);
     AddParticles(camera);
+    // Blending needs far things first; each batch sorts by where its first element stands.
+    auto depthOf = [&](const DrawBatch& b) {
+        glm::vec3 at(0.0f);
+        if (b.kind == DrawKind::Dynamic) {
+            if (b.indexCount > 0) at = m_frame.dynamicVertices[m_frame.dynamicIndices[b.firstIndex]].position;
+        } else if (b.instanceCount > 0) {
+            at = glm::vec3(m_frame.instances[b.firstInstance].model[3]);
+        }
+        return (pass.view * glm::vec4(at, 1.0f)).z;
+    };
+    std::stable_sort(m_frame.batches.begin() + static_cast<std::ptrdiff_t>(firstTransparent), m_frame.batches.end(),
+                     [&](const DrawBatch& a, const DrawBatch& b) { return depthOf(a) > depthOf(b); });
 
     pass.batchCount = static_cast<std::uint32_t>(m_frame.batches.size()) - pass.firstBatch;
     m_frame.passes.push_back(pass);

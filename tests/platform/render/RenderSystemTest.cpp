@@ -120,6 +120,25 @@ TEST_F(RenderSystemTest, TextureOverridesSplitBatchesAndSharedTexturesRejoin) {
     EXPECT_EQ(Frame(), 1);
 }
 
+TEST_F(RenderSystemTest, TransparentBatchesDrawFarthestFirstAfterOpaqueOnes) {
+    const MaterialPtr glass = MakeMaterial("Glass", {1, 1, 1, 0.5f});
+    glass->SetTransparent(true);
+    Spawn(Primitives::Box(), glass, {0, 0, -2});  // near
+    GameObject& far = GameObject::Create("Smoke");
+    far.GetTransform().SetPosition({0, 0, 20});
+    auto& smoke = far.AddComponent<ParticleSystem>();
+    smoke.startSpeed = {0, 0};
+    smoke.bursts = {{0, 3}};
+    smoke.Play();
+    Spawn(Primitives::Sphere(), MakeMaterial("Solid"), {0, 0, 30});
+    Frame();
+    const auto& batches = renderer.LastFrame().batches;
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_FALSE(batches[0].transparent);
+    EXPECT_EQ(batches[1].mesh, Primitives::Quad()) << "the far smoke before the near glass";
+    EXPECT_EQ(batches[2].mesh, Primitives::Box());
+}
+
 TEST_F(RenderSystemTest, OnlyEnabledLiveVisibleRenderersOnSeenLayersAreDrawn) {
     const MaterialPtr mat = MakeMaterial("M");
     MeshRenderer& shown = Spawn(Primitives::Box(), mat);
