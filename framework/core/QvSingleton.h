@@ -39,11 +39,12 @@ template <class T>
 class QvSingleton : public platform::Component {
 public:
     /// The current instance; when none is remembered, the first active T in the loaded scenes.
-    /// nullptr when there is none.
+    /// nullptr when there is none (also without an engine).
     static T* Instance() {
         T* current = detail::ResolveInstance<T>(instance);
         if (!current) {
-            current = platform::FindObjectOfType<T>();
+            platform::Engine* engine = platform::Engine::TryCurrent();
+            current = engine ? engine->FindObjectOfType<T>() : nullptr;
             SetInstance(current);
         }
         return current;
@@ -80,7 +81,8 @@ template <class T>
 class QvPersistentSingleton : public platform::Component {
 public:
     /// The current instance; when none is remembered, the first active T in the loaded scenes, else
-    /// a new object "AutoCreated_<full type name>" carrying a T. Never absent after the call.
+    /// a new object "AutoCreated_<full type name>" carrying a T. Never absent after the call; without
+    /// an engine there is nothing to create it in, and the engine's own error is thrown.
     static T& Instance() {
         T* current = detail::ResolveInstance<T>(instance);
         if (!current) {

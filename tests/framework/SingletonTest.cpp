@@ -124,6 +124,8 @@ TEST(SingletonEngineTest, InstancesNeverOutliveTheirEngine) {
     EXPECT_EQ(Board::Instance(), nullptr);
 }
 
+TEST(SingletonEngineTest, SceneSingletonIsAbsentWithoutAnEngine) { EXPECT_EQ(Board::Instance(), nullptr); }
+
 TEST(SingletonNameTest, AutoCreatedNameJoinsNamespacesWithDots) {
     EXPECT_EQ(Core::detail::AutoCreatedName("Quorvel::Systems::Quest::QvQuestManager"),
               "AutoCreated_Quorvel.Systems.Quest.QvQuestManager");
