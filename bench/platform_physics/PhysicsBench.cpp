@@ -8,8 +8,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -62,6 +64,63 @@ void BM_SphereOverlaps(benchmark::State& state) {
     state.counters["found_per_query"] = static_cast<double>(found) / (static_cast<double>(state.iterations()) * n);
 }
 BENCHMARK(BM_SphereOverlaps)->Arg(300)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The baseline the grid replaces: the same crowd and queries answered by Bullet's contactTest.
+void BM_SphereOverlapsBulletContactTest(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    btSphereShape unitShape(0.5f);
+    btSphereShape probeShape(5.0f);
+    const float side = 60.0f * std::sqrt(static_cast<float>(n) / 300.0f);
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> place(0.0f, side);
+    std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
+    std::vector<std::unique_ptr<btCollisionObject>> units;
+    std::vector<btVector3> velocity;
+    for (int i = 0; i < n; ++i) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&unitShape);
+        object->getWorldTransform().setOrigin(btVector3(place(rng), 0.0f, place(rng)));
+        world.addCollisionObject(object.get(), 1 << (i % 2), -1);
+        units.push_back(std::move(object));
+        float a = heading(rng);
+        velocity.emplace_back(std::cos(a) * 0.07f, 0.0f, std::sin(a) * 0.07f);
+    }
+    btCollisionObject probe;
+    probe.setCollisionShape(&probeShape);
+    struct Count : btCollisionWorld::ContactResultCallback {
+        int hits = 0;
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            ++hits;
+            return 0;
+        }
+    };
+    long found = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            btVector3 p = units[i]->getWorldTransform().getOrigin() + velocity[i];
+            if (p.x() < 0.0f || p.x() > side) velocity[i].setX(-velocity[i].x());
+            if (p.z() < 0.0f || p.z() > side) velocity[i].setZ(-velocity[i].z());
+            units[i]->getWorldTransform().setOrigin(p);
+        }
+        world.updateAabbs();
+        for (const auto& unit : units) {
+            probe.getWorldTransform().setOrigin(unit->getWorldTransform().getOrigin());
+            Count count;
+            count.m_collisionFilterMask = 1;
+            world.contactTest(&probe, count);
+            found += count.hits;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["per_query"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SphereOverlapsBulletContactTest)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // The same crowd answered by ray casts from above, which Bullet serves.
 void BM_RaycastsAmongMovingUnits(benchmark::State& state) {

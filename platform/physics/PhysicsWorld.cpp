@@ -149,10 +149,10 @@ struct PhysicsWorld::Impl {
     // What an overlap query reads for each candidate, kept apart from Proxy so the query loop stays
     // within a few dense arrays instead of chasing collider and object pointers.
     struct QueryData {
-        WorldShape shape;
+        Handle handle;  // the collider's, to see a destroy at once without touching the collider
         std::uint32_t layerBit = 0;  // read from the object at each pose refresh
         bool trigger = false;
-        Handle handle;  // the collider's, to see a destroy at once without touching the collider
+        WorldShape shape;  // a sphere's test data shares the first cache line with the above
     };
 
     static bool Alive(Handle handle) {

@@ -26,14 +26,15 @@ enum class ShapeKind { Sphere, Box, Capsule };
 
 /// A collider's shape placed in the world: scale already applied.
 struct WorldShape {
+    // Laid out so that a sphere test reads only the first 32 bytes.
     ShapeKind kind = ShapeKind::Sphere;
-    glm::vec3 center{0.0f};
-    /// Box: world directions of the local x, y and z axes (unit length).
-    glm::mat3 axes{1.0f};
-    /// Box: half the size along each local axis (>= 0).
-    glm::vec3 halfExtents{0.0f};
     /// Sphere and capsule radius (>= 0).
     float radius = 0.0f;
+    glm::vec3 center{0.0f};
+    /// Box: half the size along each local axis (>= 0).
+    glm::vec3 halfExtents{0.0f};
+    /// Box: world directions of the local x, y and z axes (unit length).
+    glm::mat3 axes{1.0f};
     /// Capsule: end points of the inner segment (equal for a capsule that is all caps).
     glm::vec3 segmentA{0.0f};
     glm::vec3 segmentB{0.0f};
