@@ -21,7 +21,9 @@
 // Targets: every tween names the object it animates (a GameObject or Component; a Transform stands
 // for its GameObject). The target is resolved on every step, so a tween whose target was destroyed
 // ends quietly at its next step: no value is written and no completion callback runs. Kill and
-// Complete by target reach every tween of that target, including sequences that hold one.
+// Complete by target reach every tween of that target, including sequences that hold one. The
+// match is exact: a tween aimed at a component is reached through that component, not through
+// its GameObject (transform tweens are aimed at the GameObject).
 //
 // The start value is read when the tween starts, i.e. once its delay has passed, so several
 // delayed tweens on one property chain from wherever the previous one left it.
