@@ -9,6 +9,12 @@
 
 namespace platform {
 
+ObjectTable::ObjectTable() {
+    // 65536 engines apart before bases repeat; a slot would need as many reuses to catch up.
+    static std::uint32_t s_tables = 0;
+    m_firstGeneration = (++s_tables << 16) | 1u;
+}
+
 Handle ObjectTable::Add(Object& object) {
     std::uint32_t index;
     if (!m_free.empty()) {
@@ -17,6 +23,7 @@ Handle ObjectTable::Add(Object& object) {
     } else {
         index = static_cast<std::uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_slots.back().generation = m_firstGeneration;
     }
     Slot& slot = m_slots[index];
     slot.object = &object;

@@ -40,8 +40,12 @@ private:
 };
 
 /// The engine's slot table. One per Engine; the current engine's table resolves every Ref.
+/// Each table starts its generations at a base of its own, so a handle kept from an engine that is
+/// gone (a static Ref in a test, say) does not resolve to an unrelated object of the next engine.
 class ObjectTable {
 public:
+    ObjectTable();
+
     Handle Add(Object& object);
     /// The live object behind the handle, or nullptr when it is none, destroyed or freed.
     Object* Resolve(Handle handle) const {
@@ -66,6 +70,7 @@ private:
     };
     std::vector<Slot> m_slots{Slot{}};  // slot 0 is never used, so {0,0} and {0,1} are both "none"
     std::vector<std::uint32_t> m_free;
+    std::uint32_t m_firstGeneration = 1;
     std::size_t m_live = 0;
     static inline ObjectTable* s_current = nullptr;
 };

@@ -225,3 +225,17 @@ TEST_F(EngineTest, FindingComponentsAndObjects) {
 }
 
 }  // namespace
+
+namespace {
+TEST(EngineHandles, AHandleFromAFinishedEngineResolvesToNothingInTheNext) {
+    platform::Handle old;
+    {
+        Engine first;
+        old = GameObject::Create("first").GetHandle();
+    }
+    Engine second;
+    auto& fresh = GameObject::Create("second");
+    EXPECT_EQ(fresh.GetHandle().index, old.index);
+    EXPECT_EQ(second.Objects().Resolve(old), nullptr);
+}
+}  // namespace
