@@ -642,22 +642,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     m->EnsurePoses();
     m->SyncBullet();
     glm::vec3 dir = direction / dirLength;
-    float length = maxDistance;
-    if (!std::isfinite(length)) {
-        // Bullet needs an end point. Ending just past the farthest corner of everything in the world
-        // keeps the hit fraction precise, where a huge fixed length would not.
-        btVector3 mn, mx;
-        m->broadphase.getBroadphaseAabb(mn, mx);
-        glm::vec3 lo = ToGlm(mn);
-        glm::vec3 hi = ToGlm(mx);
-        if (!Finite(lo) || !Finite(hi) || m->colliderCount == 0) return false;
-        length = 0.0f;
-        for (int i = 0; i < 8; ++i) {
-            glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-            length = std::max(length, glm::length(corner - origin));
-        }
-        length += 1.0f;
+    // Bullet needs an end point. Ending just past the farthest corner of everything in the world
+    // keeps the hit fraction precise, where a huge length (or none) would not.
+    btVector3 mn, mx;
+    m->broadphase.getBroadphaseAabb(mn, mx);
+    glm::vec3 lo = ToGlm(mn);
+    glm::vec3 hi = ToGlm(mx);
+    if (!Finite(lo) || !Finite(hi) || m->colliderCount == 0) return false;
+    float reach = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        reach = std::max(reach, glm::length(corner - origin));
     }
+    float length = std::min(maxDistance, reach + 1.0f);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * length);
 

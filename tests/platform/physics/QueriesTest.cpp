@@ -169,6 +169,8 @@ TEST_F(QueriesTest, RaysFindCollidersThatMovedAndAFarAwayOne) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.GetGameObject()->GetName(), "distant");
     EXPECT_NEAR(hit.distance, 4989.0f, 0.05f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit, 1e30f));  // so do absurdly long ones
+    EXPECT_NEAR(hit.distance, 4989.0f, 0.05f);
 }
 
 TEST_F(QueriesTest, BadQueriesFindNothingAndSayWhy) {
