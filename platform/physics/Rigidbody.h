@@ -3,7 +3,9 @@
 //
 // The body is simulated in each physics step (after every FixedUpdate) and its object's position and
 // rotation are written back then. Its collision shape is made of the non-trigger colliders on its
-// object and children; a body without colliders still falls but touches nothing. Moving the
+// object and children (those without a nearer body of their own), placed as they were when they
+// last joined, left or changed: children that move against the body later are not followed. A body
+// without colliders still falls but touches nothing. Moving the
 // object's transform by hand teleports a dynamic body; a kinematic body follows its transform and
 // pushes dynamic ones without being pushed.
 //
@@ -29,7 +31,8 @@ enum class ForceMode {
 
 enum class CollisionDetectionMode {
     Discrete,    ///< positions checked at the end of each step; fast bodies may pass through thin walls
-    Continuous,  ///< the path of a fast body is swept so that it stops at what it would cross
+    Continuous,  ///< the path of a fast body is swept (as a sphere of 0.4 × its smallest size) so that
+                 ///< it stops at what it would cross; costs one sweep per fast step
 };
 
 class Rigidbody final : public Component {
