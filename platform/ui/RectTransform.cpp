@@ -34,8 +34,20 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     t.SetLocalPosition({position.x, position.y, t.GetLocalPosition().z});
 }
 
+namespace {
+
+// A Canvas with no Canvas above it: the root of an interface hierarchy.
+const Canvas* RootCanvasOf(const GameObject& object) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    if (!canvas) return nullptr;
+    const Transform* parent = object.GetTransform().GetParent();
+    return parent && parent->GetGameObject().GetComponentInParent<Canvas>() ? nullptr : canvas;
+}
+
+}  // namespace
+
 RectTransform* RectTransform::GetParentRect() const {
-    if (GetComponent<Canvas>() != nullptr) return nullptr;
+    if (RootCanvasOf(GetGameObject())) return nullptr;
     Transform* parent = GetTransform().GetParent();
     return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
 }
@@ -66,28 +78,33 @@ UiPlacement RectTransform::PlaceChild(const UiPlacement& parent, const RectTrans
 }
 
 UiPlacement RectTransform::GetPlacement() const {
-    if (const RectTransform* parent = GetParentRect()) return PlaceChild(parent->GetPlacement(), *this);
-    const Canvas* canvas = GetComponent<Canvas>();
-    return PlaceRoot(canvas ? canvas->ScaleFactor() : 1.0f);
+    if (const Canvas* canvas = RootCanvasOf(GetGameObject())) return PlaceRoot(canvas->ScaleFactor());
+    return PlaceChild(ParentPlacement(), *this);
 }
 
-UiRect RectTransform::GetRect() const {
-    if (const RectTransform* parent = GetParentRect()) return PlaceChild(parent->GetPlacement(), *this).rect;
-    return GetPlacement().rect;
+UiPlacement RectTransform::ParentPlacement() const {
+    if (const Canvas* canvas = RootCanvasOf(GetGameObject())) return PlaceRoot(canvas->ScaleFactor());
+    if (const RectTransform* parent = GetParentRect()) return parent->GetPlacement();
+    // A canvas whose own RectTransform is not there yet (objects still being built).
+    const Transform* parentTransform = GetTransform().GetParent();
+    if (parentTransform)
+        if (const Canvas* canvas = RootCanvasOf(parentTransform->GetGameObject())) return PlaceRoot(canvas->ScaleFactor());
+    return PlaceRoot(1.0f);
 }
+
+UiRect RectTransform::GetRect() const { return GetPlacement().rect; }
 
 glm::vec2 RectTransform::GetScreenPosition() const {
-    const RectTransform* parent = GetParentRect();
-    const UiPlacement placement = parent ? parent->GetPlacement() : GetPlacement();
-    const UiRect rect = parent ? PlaceChild(placement, *this).rect : placement.rect;
+    if (RootCanvasOf(GetGameObject())) return GetPlacement().ScreenRect().Centre();
+    const UiPlacement parent = ParentPlacement();
+    const UiRect rect = PlaceChild(parent, *this).rect;
     // The pivot is the fixed point of the element's own scale, so the parent's map places it.
-    return placement.ToScreen(rect.min + m_pivot * rect.Size());
+    return parent.ToScreen(rect.min + m_pivot * rect.Size());
 }
 
 void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
-    const RectTransform* parent = GetParentRect();
-    if (!parent) return;  // a root always covers the screen
-    const UiPlacement parentPlacement = parent->GetPlacement();
+    if (RootCanvasOf(GetGameObject())) return;  // a root always covers the screen
+    const UiPlacement parentPlacement = ParentPlacement();
     if (parentPlacement.scale.x == 0.0f || parentPlacement.scale.y == 0.0f) return;  // scaled to nothing
     const glm::vec2 target = parentPlacement.FromScreen(screenPoint);
     const glm::vec2 parentMin = parentPlacement.rect.min;

@@ -74,7 +74,7 @@ public:
     glm::vec2 GetSizeDelta() const { return m_sizeDelta; }
     void SetSizeDelta(glm::vec2 size) { m_sizeDelta = size; }
 
-    /// The parent's RectTransform, or nullptr at a root.
+    /// The parent's RectTransform, or nullptr at a root (a Canvas with no Canvas above it).
     RectTransform* GetParentRect() const;
     /// This element's rectangle in its parent's layout space (canvas units).
     UiRect GetRect() const;
@@ -94,6 +94,8 @@ public:
     static UiPlacement PlaceRoot(float scaleFactor);
 
 private:
+    UiPlacement ParentPlacement() const;
+
     glm::vec2 m_anchorMin{0.5f};
     glm::vec2 m_anchorMax{0.5f};
     glm::vec2 m_pivot{0.5f};

@@ -121,3 +121,36 @@ TEST_F(UiScene, UnusableReferenceResolutionFallsBackToScaleOneWithALogLine) {
 
 }  // namespace
 }  // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+TEST_F(UiScene, NestedCanvasLaysOutAndDrawsAsPartOfTheOuterOne) {
+    canvasRect.GetGameObject().AddComponent<CanvasScaler>().SetReferenceResolution({500, 400});  // factor 2
+    RectTransform& inner = Element("Inner", root, {10, 10}, {100, 100});
+    inner.GetGameObject().AddComponent<Canvas>().SetSortingOrder(-5);
+    RectTransform& icon = Element("Icon", inner.GetTransform(), {5, 5}, {10, 10});
+    icon.GetGameObject().AddComponent<UiImage>();
+    EXPECT_EQ(icon.GetScreenRect().min, glm::vec2(30, 30));
+    UiDrawList list;
+    ui.BuildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 4u) << "drawn once, by the outer canvas";
+    EXPECT_EQ(list.vertices[0].position, glm::vec2(30, 30));
+    EXPECT_EQ(list.vertices[2].position, glm::vec2(50, 50));
+}
+
+TEST_F(UiScene, ElementsLayOutAgainstTheCanvasWhileTheSceneIsStillBeingBuilt) {
+    engine.BeginBuild();
+    GameObject& hud = GameObject::Create("HUD");
+    hud.AddComponent<Canvas>();
+    hud.AddComponent<CanvasScaler>().SetReferenceResolution({500, 400});
+    RectTransform& box = Element("Box", hud.GetTransform(), {10, 10}, {20, 20});
+    ASSERT_EQ(hud.GetComponent<RectTransform>(), nullptr) << "the canvas gets its rect when it wakes";
+    EXPECT_EQ(box.GetScreenRect().min, glm::vec2(20, 20));
+    engine.EndBuild();
+    EXPECT_NE(hud.GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(box.GetScreenRect().min, glm::vec2(20, 20));
+}
+
+}  // namespace
+}  // namespace platform::test
