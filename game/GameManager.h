@@ -18,6 +18,7 @@
 // Collaborators that live in other folders are reached through GameManagerLinks, which the scene
 // builder fills next to the references; a link left empty is reported in the log when it is needed.
 
+#include "battlefield/TowerType.h"
 #include "game/Notification.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -189,6 +190,18 @@ public:
     void ResetGameManager();
     /// Sets the speed factor without announcing it.
     void SetFastForward(int val);
+    // --- Tower catalogue (GameManagerCatalogue.cpp). Definitions are found by towerData.towerId;
+    // the catalogue a definition sits in decides its kind. A towerType other than AgentTower or
+    // DinoTower throws std::out_of_range naming "towerType" and the value. ---
+    /// The first player definition of that kind and level, or nullptr.
+    const TowerSo* GetTowerSo(int towerId, TowerType towerType) const;
+    /// The first enemy definition of that kind and level, or nullptr.
+    const TowerSo* GetEnemyTowerSo(int towerId, TowerType towerType) const;
+    /// The tower template of GetTowerSo's definition; unset when there is none.
+    platform::Template GetTower(int towerId, TowerType towerType) const;
+    platform::Template GetEnemyTower(int towerId, TowerType towerType) const;
+    /// True when the player catalogue of that kind has a level above `comparativeId`.
+    bool IsBiggerTowerAvailable(int comparativeId, TowerType towerType) const;
     /// Shows, greys out or hides the agent purchase button and its rewarded alternative, from the
     /// free tiles, the purse against the price and the wins so far.
     void CheckAddATowerButton();

@@ -1,0 +1,121 @@
+#include "battlefield/PlayerBase.h"
+
+#include "battlefield/Tile.h"
+#include "game/GameManager.h"
+#include "game/GameplayEvents.h"
+#include "platform/log/Log.h"
+
+namespace tarnhold {
+
+namespace {
+
+using Handler = Notification<>::Handler;
+using Purchase = void (PlayerBase::*)();
+
+// The overloads taking a record are not handlers; name the plain ones.
+constexpr Purchase kAddAgentTower = &PlayerBase::AddAgentTower;
+constexpr Purchase kAddDinoTower = &PlayerBase::AddDinoTower;
+
+}  // namespace
+
+std::optional<TileInfo> PlayerBase::GetTileData(int tileId) {
+    if (TileSavingSystem* saving = tileSavingSystem.Get()) return saving->GetData(tileId);
+    platform::Log::Error("{}: no tileSavingSystem set; tile {} has no stored record", Describe(), tileId);
+    return std::nullopt;
+}
+
+void PlayerBase::UpdateData(const TileInfo& tileInfo) {
+    if (TileSavingSystem* saving = tileSavingSystem.Get()) {
+        saving->SaveData(tileInfo);
+        return;
+    }
+    platform::Log::Error("{}: no tileSavingSystem set; the record of tile {} was not stored", Describe(),
+                         tileInfo.tileId);
+}
+
+void PlayerBase::SaveDefaultData() { UpdateData(TileInfo(2, false, TowerType::DinoTower, 1)); }
+
+void PlayerBase::ResetPlayerBase() {
+    if (TileSavingSystem* saving = tileSavingSystem.Get()) {
+        saving->ResetTilesData();
+    } else {
+        platform::Log::Error("{}: no tileSavingSystem set; the stored layout was not reset", Describe());
+    }
+}
+
+void PlayerBase::AddAgentTower(const TileInfo& tInfo) { PlaceTower(*this, tInfo); }
+
+void PlayerBase::AddAgentTower() { Purchase(TowerType::AgentTower, true); }
+void PlayerBase::AddAgentTowerRewarded() { Purchase(TowerType::AgentTower, false); }
+void PlayerBase::AddDinoTower() { Purchase(TowerType::DinoTower, true); }
+void PlayerBase::AddDinoTowerRewarded() { Purchase(TowerType::DinoTower, false); }
+
+Tile* PlayerBase::TutorialTile(TowerType type) const {
+    // The first two paid towers of the tutorial go to fixed tiles, free or not: the agent to 3
+    // then 4, the dino the other way round.
+    const int stage = GameManager::Tutorial();
+    const bool agent = type == TowerType::AgentTower;
+    if (stage == 1) return FindTileWithId(agent ? 3 : 4);
+    if (stage == 2) return FindTileWithId(agent ? 4 : 3);
+    return FindEmptyTile();
+}
+
+void PlayerBase::Purchase(TowerType type, bool paid) {
+    Tile* tile = paid ? TutorialTile(type) : FindEmptyTile();
+    if (!tile) {
+        platform::Log::Info("No Empty Tile Found");
+        return;
+    }
+    if (paid) {
+        // The purse is not compared with the price: the button is only pressable when it covers it.
+        const int level = GameManager::CurrentLevelNumber();
+        if (type == TowerType::AgentTower) {
+            const int cost = GameManager::AddATowerCost();
+            GameManager::SetStorageCash(GameManager::StorageCash() - cost);
+            GameManager::SetAddATowerCost(cost + level * 150);
+        } else {
+            const int cost = GameManager::AddDTowerCost();
+            GameManager::SetStorageCash(GameManager::StorageCash() - cost);
+            GameManager::SetAddDTowerCost(cost + level * 150);
+        }
+    }
+    UpdateData(TileInfo(tile->GetId(), false, type, 1));
+    tile->InIt();
+
+    if (GameManager::Tutorial() < 3) return;
+    if (platform::Ref<GameplayEvents> hub = GameplayEvents::Instance()) {
+        hub->CheckAddATowerButton();
+        hub->CheckAddDTowerButton();
+    }
+}
+
+void PlayerBase::Start() { SetPlayerBase(); }
+
+void PlayerBase::OnEnable() {
+    platform::Ref<GameplayEvents> hub = GameplayEvents::Instance();
+    if (!hub) {
+        platform::Log::Error("{}: no GameplayEvents hub exists yet; purchases and tile showing will not follow "
+                             "notifications",
+                             Describe());
+        return;
+    }
+    hub->OnAddAgentTowerButton += Handler(this, kAddAgentTower);
+    hub->OnAddAgentTowerButtonRewarded += Handler(this, &PlayerBase::AddAgentTowerRewarded);
+    hub->OnAddDinoTowerButton += Handler(this, kAddDinoTower);
+    hub->OnAddDinoTowerButtonRewarded += Handler(this, &PlayerBase::AddDinoTowerRewarded);
+    hub->OnTilesActivation += Handler(this, &PlayerBase::ActivateTiles);
+    hub->OnTilesDeactivation += Handler(this, &PlayerBase::DeactivateTiles);
+}
+
+void PlayerBase::OnDisable() {
+    platform::Ref<GameplayEvents> hub = GameplayEvents::Instance();
+    if (!hub) return;
+    hub->OnAddAgentTowerButton -= Handler(this, kAddAgentTower);
+    hub->OnAddAgentTowerButtonRewarded -= Handler(this, &PlayerBase::AddAgentTowerRewarded);
+    hub->OnAddDinoTowerButton -= Handler(this, kAddDinoTower);
+    hub->OnAddDinoTowerButtonRewarded -= Handler(this, &PlayerBase::AddDinoTowerRewarded);
+    hub->OnTilesActivation -= Handler(this, &PlayerBase::ActivateTiles);
+    hub->OnTilesDeactivation -= Handler(this, &PlayerBase::DeactivateTiles);
+}
+
+}  // namespace tarnhold
