@@ -20,7 +20,7 @@ constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 }  // namespace
 
 std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& ttf, int pixelHeight, std::string& error) {
-    pixelHeight = std::clamp(pixelHeight, 1, 512);
+    pixelHeight = std::clamp(pixelHeight, 1, kMaxPixelHeight);
     stbtt_fontinfo info;
     const int offset = ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     if (offset < 0 || stbtt_InitFont(&info, ttf.data(), offset) == 0) {
@@ -29,18 +29,20 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& ttf, int pixe
     }
     constexpr int kCount = static_cast<int>(kLast - kFirst + 1);
     std::vector<stbtt_bakedchar> baked(kCount);
-    // Grow the atlas until every glyph fits; 224 glyphs at 512 px fit in 4096 x 4096.
-    int side = 128;
+    // Grow the atlas, wider then taller, until every glyph fits.
+    int width = 128, height = 128;
     std::vector<unsigned char> coverage;
-    for (;; side *= 2) {
-        coverage.assign(static_cast<std::size_t>(side) * side, 0);
+    for (;;) {
+        coverage.assign(static_cast<std::size_t>(width) * height, 0);
         const int rows = stbtt_BakeFontBitmap(ttf.data(), offset, static_cast<float>(pixelHeight), coverage.data(),
-                                              side, side, static_cast<int>(kFirst), kCount, baked.data());
+                                              width, height, static_cast<int>(kFirst), kCount, baked.data());
         if (rows > 0) break;
-        if (side >= 4096) {
+        if (height >= 4096) {
             error = "glyphs do not fit a 4096 x 4096 atlas";
             return nullptr;
         }
+        if (width == height) width *= 2;
+        else height *= 2;
     }
 
     auto font = std::make_unique<Font>();
@@ -52,17 +54,17 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& ttf, int pixe
     font->m_lineHeight = static_cast<float>(ascent - descent + lineGap) * scale;
 
     // White glyphs whose alpha is the coverage, so the label colour tints them.
-    font->m_atlas = std::make_shared<Image>(side, side, glm::u8vec4{255, 255, 255, 0});
+    font->m_atlas = std::make_shared<Image>(width, height, glm::u8vec4{255, 255, 255, 0});
     for (std::size_t i = 0; i < coverage.size(); ++i) font->m_atlas->rgba[i * 4 + 3] = coverage[i];
 
-    const float inv = 1.0f / static_cast<float>(side);
+    const glm::vec2 inv{1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
     font->m_glyphs.reserve(kCount);
     for (const stbtt_bakedchar& b : baked) {
         Glyph g;
         g.offset = {b.xoff, b.yoff};
         g.size = {static_cast<float>(b.x1 - b.x0), static_cast<float>(b.y1 - b.y0)};
-        g.uvMin = {b.x0 * inv, b.y0 * inv};
-        g.uvMax = {b.x1 * inv, b.y1 * inv};
+        g.uvMin = glm::vec2{b.x0, b.y0} * inv;
+        g.uvMax = glm::vec2{b.x1, b.y1} * inv;
         g.advance = b.xadvance;
         font->m_glyphs.push_back(g);
     }
@@ -90,7 +92,7 @@ std::string FontLibrary::PathOf(std::string_view fileName) const {
 }
 
 const Font* FontLibrary::Get(std::string_view fileName, int pixelHeight) {
-    pixelHeight = std::clamp(pixelHeight, 1, 512);
+    pixelHeight = std::clamp(pixelHeight, 1, Font::kMaxPixelHeight);
     const std::string path = PathOf(fileName);
     if (m_failed.contains(path)) return nullptr;
     auto key = std::make_pair(path, pixelHeight);

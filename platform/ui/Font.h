@@ -28,8 +28,12 @@ public:
     static constexpr char32_t kFirst = 0x20;
     static constexpr char32_t kLast = 0xFF;
 
-    /// Rasterises `ttf` at `pixelHeight` (1..512). nullptr and `error` set when the data is not a
-    /// usable font.
+    /// Largest size glyphs are rasterised at; bigger text stretches these (an atlas at this size
+    /// is at most 1024 x 2048 pixels, 8 MB).
+    static constexpr int kMaxPixelHeight = 96;
+
+    /// Rasterises `ttf` at `pixelHeight` (clamped to 1..kMaxPixelHeight). nullptr and `error` set
+    /// when the data is not a usable font.
     static std::unique_ptr<Font> Bake(const std::vector<unsigned char>& ttf, int pixelHeight, std::string& error);
 
     int PixelHeight() const { return m_pixelHeight; }
@@ -66,8 +70,8 @@ public:
     /// The full path for a font name (a name that is already an absolute path stays as it is).
     std::string PathOf(std::string_view fileName) const;
 
-    /// The font baked at `pixelHeight` (clamped to 1..512), or nullptr when the file is missing
-    /// or broken (logged once per path).
+    /// The font baked at `pixelHeight` (clamped to 1..Font::kMaxPixelHeight), or nullptr when the
+    /// file is missing or broken (logged once per path).
     const Font* Get(std::string_view fileName, int pixelHeight);
 
 private:

@@ -178,6 +178,24 @@ TEST_F(DrawListTest, TextDrawsGlyphsFromTheFontAtlasInsideItsRect) {
     EXPECT_NE(bold.batches[0].image, list.batches[0].image);
 }
 
+TEST_F(DrawListTest, BigTextStretchesABoundedAtlas) {
+    if (!std::filesystem::exists(ui.Fonts().PathOf(FontLibrary::kRegular))) GTEST_SKIP() << "no DejaVu fonts";
+    RectTransform& rect = Element("Title", root, {0, 0}, {1000, 400});
+    Text& text = rect.GetGameObject().AddComponent<Text>();
+    text.SetText("H");
+    auto glyphHeight = [&](int size) {
+        text.SetFontSize(size);
+        const UiDrawList list = Build();
+        EXPECT_EQ(list.vertices.size(), 4u);
+        const ImagePtr& atlas = list.batches.at(0).image;
+        EXPECT_LE(static_cast<long>(atlas->width) * atlas->height, 2048L * 1024L) << "atlas at size " << size;
+        return list.vertices[2].position.y - list.vertices[0].position.y;
+    };
+    const float small = glyphHeight(40);
+    const float big = glyphHeight(300);
+    EXPECT_NEAR(big / small, 300.0f / 40.0f, 0.5f);
+}
+
 TEST_F(DrawListTest, TextWrapsBetweenWordsToFitItsWidth) {
     if (!std::filesystem::exists(ui.Fonts().PathOf(FontLibrary::kRegular))) GTEST_SKIP() << "no DejaVu fonts";
     RectTransform& rect = Element("Label", root, {0, 0}, {60, 200});
