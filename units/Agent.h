@@ -33,7 +33,6 @@
 
 #include <glm/glm.hpp>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -157,7 +156,6 @@ public:
     /// agentSoundManager := the AgentSoundManager on the unit itself.
     void AssignSoundManager();
 
-    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -166,7 +164,7 @@ public:
 
 private:
     platform::Routine HitRoutine();
-    void Attack(platform::GameObject& target, Agent* agentTarget, Tower* towerTarget);
+    void AttackTarget(platform::GameObject& target, Agent* agentTarget, Tower* towerTarget);
     /// Direction to the navigation agent's steering target seen from `from`, flat, unit or zero.
     glm::vec3 SteeringDirection(const glm::vec3& from) const;
     void SetStopped(bool stopped);

@@ -1,0 +1,488 @@
+#include "units/Agent.h"
+
+#include "battlefield/Base.h"
+#include "battlefield/Tower.h"
+#include "framework/events/AgentEvent.h"
+#include "game/GameManager.h"
+#include "game/GameplayEvents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "units/AgentSoundManager.h"
+#include "units/AnimationsManager.h"
+#include "units/Arrow.h"
+#include "units/ArrowSpawner.h"
+#include "units/HitRenderer.h"
+#include "units/TexturesManager.h"
+
+#if __has_include("ui/RewardInfoSpawner.h")
+#include "ui/RewardInfoSpawner.h"
+#define TARNHOLD_HAS_REWARD_INFO_SPAWNER 1
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace tarnhold {
+
+namespace {
+
+int BaseMapId() {
+    static const int id = platform::Shader::PropertyToID("_BaseMap");
+    return id;
+}
+
+int EmissionMapId() {
+    static const int id = platform::Shader::PropertyToID("_EmissionMap");
+    return id;
+}
+
+// Search buffers are shared by every unit: searches run one at a time on the main thread, and a
+// thousand-slot buffer per unit would cost more memory than the units themselves.
+std::array<platform::Collider*, Agent::kTowerSearchCapacity>& TowerSearchBuffer() {
+    static std::array<platform::Collider*, Agent::kTowerSearchCapacity> buffer{};
+    return buffer;
+}
+
+std::array<platform::Collider*, Agent::kAgentSearchCapacity>& AgentSearchBuffer() {
+    static std::array<platform::Collider*, Agent::kAgentSearchCapacity> buffer{};
+    return buffer;
+}
+
+// Coins pile up without limit (the developer purse starts at the largest amount), so a payment
+// stops at the largest stored value instead of wrapping round to a debt.
+int AddCoins(int amount, int reward) {
+    const std::int64_t sum = static_cast<std::int64_t>(amount) + reward;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The battle check lives with the outcome flow; units only ask for it.
+template <class Manager>
+void AskGameCompleteCheck(Manager& manager) {
+    if constexpr (requires { manager.GameCompleteCheck(); }) {
+        manager.GameCompleteCheck();
+    } else {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            platform::Log::Warning("Agent: the game controller has no battle check yet; the battle is not decided");
+        }
+    }
+}
+
+template <class Spawner>
+void ShowReward(Spawner& spawner, int reward, platform::GameObject& target) {
+    if constexpr (requires { spawner.InstantiateRewardHolder(reward, target.GetTransform()); }) {
+        spawner.InstantiateRewardHolder(reward, target.GetTransform());
+    } else if constexpr (requires { spawner.InstantiateRewardHolder(reward, &target.GetTransform()); }) {
+        spawner.InstantiateRewardHolder(reward, &target.GetTransform());
+    } else if constexpr (requires { spawner.InstantiateRewardHolder(reward, target); }) {
+        spawner.InstantiateRewardHolder(reward, target);
+    } else {
+        spawner.InstantiateRewardHolder(reward, &target);
+    }
+}
+
+}  // namespace
+
+// --- Read-only values ---
+
+platform::NavMeshAgent* Agent::NavAgent() const { return agent.Get(); }
+Tower* Agent::TowerDestination() const { return _towerDestination.Get(); }
+Agent* Agent::AgentDestination() const { return _agentDestination.Get(); }
+platform::GameObject* Agent::CurrentDestination() const { return _currentDestination.Get(); }
+Tower* Agent::AgentTower() const { return _agentTower.Get(); }
+Base* Agent::AgentBase() const { return _agentBase.Get(); }
+ArrowSpawner* Agent::GetArrowSpawner() const { return _arrowSpawner.Get(); }
+
+bool Agent::IsEnemy() const {
+    const Base* base = _agentBase.Get();
+    return base && base->IsEnemyBase;
+}
+
+// --- Engine callbacks ---
+
+void Agent::Start() {
+    if (!_propertyBlock) _propertyBlock.emplace();
+    if (platform::NavMeshAgent* nav = agent.Get()) _defaultAgentSpeed = nav->speed;
+    _arrowSpawner = GetGameObject().GetComponent<ArrowSpawner>();
+    if (AnimationsManager* animations = animationManager.Get()) animations->SetFireRate(fireRate);
+}
+
+void Agent::OnEnable() {
+    if (auto hub = GameplayEvents::Instance()) {
+        hub->OnBattleComplete += {this, &Agent::EndOfBattle};
+        hub->OnFastForwardValueChanged += {this, &Agent::OnFastForwardValueChanged};
+    }
+}
+
+void Agent::OnDisable() {
+    if (auto hub = GameplayEvents::Instance()) {
+        hub->OnBattleComplete -= {this, &Agent::EndOfBattle};
+        hub->OnFastForwardValueChanged -= {this, &Agent::OnFastForwardValueChanged};
+    }
+    if (_hitRoutineRunning) {
+        StopRoutine(_hitRoutine);
+        _hitRoutine = {};
+        _hitRoutineRunning = false;
+    }
+}
+
+void Agent::FixedUpdate() {
+    if (!_localAwareness || _health <= 0) return;
+    FindAgent();
+
+    if (Agent* target = _agentDestination.Get()) {
+        const glm::vec3 targetPosition = target->GetTransform().GetPosition();
+        _currentDestination = &target->GetGameObject();
+        SetDestination(targetPosition);
+        _isTowerDestination = false;
+        // A flying unit measures from the ground below it, so it stops over a walking target.
+        glm::vec3 position = GetTransform().GetPosition();
+        if (const platform::NavMeshAgent* nav = agent.Get()) position.y -= nav->baseOffset;
+        if (glm::distance(position, targetPosition) >= agentStoppingDistance) {
+            _isAgentDestination = false;
+            RequestRun();
+            SetStopped(false);
+        } else {
+            _isAgentDestination = true;
+            SetStopped(true);
+            RequestAttack();
+        }
+        return;
+    }
+
+    Tower* tower = _towerDestination.Get();
+    if (!tower || tower->CurrentHealth() <= 0) {
+        _isTowerDestination = false;
+        _isAgentDestination = false;
+        _localAwareness = false;
+        SetStopped(true);
+        if (_health > 0) RequestIdle();
+        FindTower();
+        return;
+    }
+
+    const glm::vec3 towerPosition = tower->GetTransform().GetPosition();
+    SetDestination(towerPosition);
+    _isAgentDestination = false;
+    if (glm::distance(GetTransform().GetPosition(), towerPosition) >= towerStoppingDistance) {
+        _isTowerDestination = false;
+        RequestRun();
+        SetStopped(false);
+    } else {
+        _isTowerDestination = true;
+        SetStopped(true);
+        RequestAttack();
+    }
+}
+
+void Agent::LateUpdate() {
+    const AnimationsManager* animations = animationManager.Get();
+    if (!animations) return;
+    switch (animations->CurrentAnimation()) {
+        case AnimationsManager::Animations::Attack: FaceTargetImmediately(); break;
+        case AnimationsManager::Animations::Run: FaceTarget(); break;
+        default: break;
+    }
+}
+
+// --- Set-up ---
+
+void Agent::InIt() { FindTower(); }
+
+void Agent::AssignAgentTower(Tower* tower) {
+    _agentTower = tower;
+    if (tower) _agentTowerData = tower->GetTowerData();
+}
+
+void Agent::AssignAgentBase(Base* agentBase) {
+    _agentBase = agentBase;
+    if (TexturesManager* textures = texturesManager.Get()) {
+        textures->SetIsEnemy(agentBase && agentBase->IsEnemyBase);
+        SetTexture(textures->AgentOriginal());
+    }
+}
+
+void Agent::SetLayer(int layer) { GetGameObject().SetLayer(layer); }
+
+void Agent::SetTexture(const platform::ImagePtr& texture) {
+    if (!_propertyBlock) _propertyBlock.emplace();
+    _propertyBlock->SetTexture(BaseMapId(), texture);
+    _propertyBlock->SetTexture(EmissionMapId(), texture);
+    for (const auto& renderer : renderers)
+        if (platform::Renderer* r = renderer.Get()) r->SetPropertyBlock(*_propertyBlock);
+}
+
+// --- Searches ---
+
+void Agent::FindTower() {
+    if (const Tower* current = _towerDestination.Get(); current && current->CurrentHealth() > 0) return;
+
+    auto& buffer = TowerSearchBuffer();
+    const glm::vec3 position = GetTransform().GetPosition();
+    const int count = platform::Physics::OverlapSphereNonAlloc(position, kTowerSearchRadius, buffer, _targetLayer,
+                                                               platform::QueryTriggerInteraction::Collide);
+    if (count <= 0) {
+        CallGameCompleteCheck();
+        _localAwareness = true;
+        return;
+    }
+
+    Tower* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        Tower* tower = buffer[static_cast<std::size_t>(i)]->GetGameObject().GetComponent<Tower>();
+        if (!tower || tower->CurrentHealth() <= 0) continue;
+        const float distance = glm::distance(position, tower->GetTransform().GetPosition());
+        if (!nearest || distance < nearestDistance) {
+            nearest = tower;
+            nearestDistance = distance;
+        }
+    }
+
+    if (!nearest) {
+        _towerDestination.Reset();
+        CallGameCompleteCheck();
+        return;
+    }
+
+    _towerDestination = nearest;
+    _currentDestination = &nearest->GetGameObject();
+    RequestRun();
+    SetDestination(nearest->GetTransform().GetPosition());
+    SetStopped(false);
+    _localAwareness = true;
+}
+
+void Agent::FindAgent() {
+    if (const Agent* current = _agentDestination.Get(); current && current->_health > 0) return;
+
+    auto& buffer = AgentSearchBuffer();
+    const glm::vec3 position = GetTransform().GetPosition();
+    const int count = platform::Physics::OverlapSphereNonAlloc(position, localAwarenessRadius, buffer, _targetLayer,
+                                                               platform::QueryTriggerInteraction::Collide);
+    if (count <= 0) return;
+
+    Agent* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        Agent* other = buffer[static_cast<std::size_t>(i)]->GetGameObject().GetComponent<Agent>();
+        if (!other || other->_health <= 0) continue;
+        const float distance = glm::distance(position, other->GetTransform().GetPosition());
+        if (!nearest || distance < nearestDistance) {
+            nearest = other;
+            nearestDistance = distance;
+        }
+    }
+
+    // Only a change of target halts the unit and resets its animation. The search sees the enemy
+    // tower too (its layer is a target layer), so halting on every fruitless search would clear the
+    // pause between attacks each physics step and a unit at a tower would ignore its fire rate.
+    const bool changed = _agentDestination.GetHandle() != (nearest ? nearest->GetHandle() : platform::Handle{});
+    _agentDestination = nearest;
+    if (!changed) return;
+    if (_health > 0) RequestIdle();
+    SetStopped(true);
+}
+
+// --- Facing ---
+
+glm::vec3 Agent::SteeringDirection(const glm::vec3& from) const {
+    const platform::NavMeshAgent* nav = agent.Get();
+    if (!nav) return glm::vec3(0.0f);
+    glm::vec3 direction = nav->SteeringTarget() - from;
+    const float length = glm::length(direction);
+    direction = length > 1e-5f ? direction / length : glm::vec3(0.0f);
+    direction.y = 0.0f;
+    return direction;
+}
+
+void Agent::FaceTargetImmediately() {
+    if (!doNotRotateInnerAgent) return;
+    platform::Transform& transform = GetTransform();
+    const glm::vec3 direction = SteeringDirection(transform.GetPosition());
+    // Standing on the steering point gives no direction; the unit keeps its heading rather than
+    // turning to the world's forward axis.
+    if (glm::dot(direction, direction) < 1e-10f) return;
+    const float t = std::clamp(platform::Time::DeltaTime() * 15.0f, 0.0f, 1.0f);
+    transform.SetRotation(glm::slerp(transform.GetRotation(), LookRotation(direction), t));
+}
+
+void Agent::FaceTarget() {
+    if (doNotRotateInnerAgent) return;
+    platform::GameObject* inner = innerAgent.Get();
+    if (!inner) return;
+    platform::Transform& innerTransform = inner->GetTransform();
+    const glm::vec3 direction = SteeringDirection(innerTransform.GetPosition());
+    if (glm::dot(direction, direction) < 1e-10f) return;
+    const float t = std::clamp(platform::Time::DeltaTime() * 5.0f, 0.0f, 1.0f);
+    innerTransform.SetRotation(glm::slerp(GetTransform().GetRotation(), LookRotation(direction), t));
+}
+
+// --- Combat ---
+
+void Agent::Shoot() {
+    if (_isAgentDestination && _agentDestination) {
+        Agent* target = _agentDestination.Get();
+        if (target->_health > 0) {
+            AttackTarget(target->GetGameObject(), target, nullptr);
+            return;
+        }
+        _agentDestination.Reset();
+    } else if (_isTowerDestination && _towerDestination) {
+        Tower* target = _towerDestination.Get();
+        if (target->CurrentHealth() > 0) {
+            AttackTarget(target->GetGameObject(), nullptr, target);
+            return;
+        }
+        _towerDestination.Reset();
+    }
+    if (_health > 0) RequestIdle();
+    if (platform::NavMeshAgent* nav = agent.Get(); nav && nav->IsEnabled()) nav->SetStopped(true);
+}
+
+void Agent::AttackTarget(platform::GameObject& target, Agent* agentTarget, Tower* towerTarget) {
+    if (!IsEnemy()) {
+        // Paid when the attack starts, so an arrow that later lands on a dead target still earned it.
+        GameManager::InLevelCash = AddCoins(GameManager::InLevelCash, _reward);
+        GameManager::SetStorageCash(AddCoins(GameManager::StorageCash(), _reward));
+#ifdef TARNHOLD_HAS_REWARD_INFO_SPAWNER
+        if (platform::Ref<GameManager> manager = GameManager::Instance()) {
+            if (RewardInfoSpawner* spawner = manager->RewardInfoSpawner().Get()) ShowReward(*spawner, _reward, target);
+        }
+#else
+        (void)target;
+#endif
+    }
+    if (AgentSoundManager* sound = agentSoundManager.Get()) sound->PlayAttackSound();
+    if (ArrowSpawner* spawner = _arrowSpawner.Get()) {
+        if (agentTarget) {
+            spawner->InstantiateArrow(agentTarget, _targetLayer, _damage);
+        } else {
+            spawner->InstantiateArrow(towerTarget, _targetLayer, _damage);
+        }
+        return;
+    }
+    if (agentTarget) {
+        agentTarget->ReceiveDamage(_damage);
+    } else if (towerTarget) {
+        towerTarget->ReceiveDamage(_damage);
+    }
+}
+
+void Agent::ReceiveDamage(int damage) {
+    if (_health <= 0) return;
+    if (!_hitRoutineRunning && GetGameObject().IsActiveInHierarchy()) {
+        _hitRoutineRunning = true;
+        _hitRoutine = StartRoutine(HitRoutine());
+    }
+    const std::int64_t difference = static_cast<std::int64_t>(_health) - damage;
+    _health = static_cast<int>(std::clamp<std::int64_t>(difference, 0, std::numeric_limits<int>::max()));
+    if (difference > 0) return;
+
+    _localAwareness = false;
+    if (platform::NavMeshAgent* nav = agent.Get(); nav && nav->IsEnabled()) {
+        nav->SetStopped(true);
+        nav->SetEnabled(false);
+    }
+    RequestDeath();
+    if (Tower* tower = _agentTower.Get()) tower->RemoveAgent(this);
+    Quorvel::Events::AgentEvent::AgentDeath(_agentTowerData, IsEnemy());
+    Invoke("DestroyMe", deathDelay, [this] { DestroyMe(); });
+}
+
+platform::Routine Agent::HitRoutine() {
+    for (const auto& hit : hitRenderers)
+        if (HitRenderer* renderer = hit.Get()) renderer->Hit();
+    co_await platform::WaitForSeconds(kHitShowSeconds);
+    for (const auto& hit : hitRenderers)
+        if (HitRenderer* renderer = hit.Get()) renderer->Reset();
+    co_await platform::WaitForSeconds(kHitRecoverSeconds);
+    _hitRoutineRunning = false;
+    _hitRoutine = {};
+}
+
+void Agent::EnableWeaponInHand() {
+    if (platform::GameObject* weapon = weaponInHand.Get()) weapon->SetActive(true);
+}
+
+void Agent::DisableWeaponInHand() {
+    if (platform::GameObject* weapon = weaponInHand.Get()) weapon->SetActive(false);
+}
+
+void Agent::EndOfBattle() {
+    _localAwareness = false;
+    if (platform::NavMeshAgent* nav = agent.Get(); nav && nav->IsEnabled()) nav->SetStopped(true);
+    if (_health > 0) RequestIdle();
+    _agentDestination.Reset();
+    _towerDestination.Reset();
+}
+
+void Agent::OnFastForwardValueChanged() {
+    platform::Ref<GameManager> manager = GameManager::Instance();
+    const int factor = manager ? manager->FastForward : 1;
+    if (platform::NavMeshAgent* nav = agent.Get()) nav->speed = _defaultAgentSpeed * static_cast<float>(factor);
+    if (AnimationsManager* animations = animationManager.Get()) animations->SetAnimatorSpeed(static_cast<float>(factor));
+}
+
+void Agent::DestroyMe() {
+    platform::Transform& transform = GetTransform();
+    const glm::vec3 where = transform.ChildCount() > 0 ? transform.GetChild(0).GetPosition() : transform.GetPosition();
+    if (platform::Ref<GameManager> manager = GameManager::Instance()) {
+        const platform::Template& explosion = IsEnemy() ? manager->RedBuildingExplosion() : manager->BlueBuildingExplosion();
+        if (explosion.IsSet()) platform::Instantiate(explosion, where, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    platform::Destroy(GetGameObject());
+}
+
+// --- Template set-up ---
+
+void Agent::AssignHitRenderers() {
+    hitRenderers.clear();
+    for (HitRenderer* hit : GetGameObject().GetComponentsInChildren<HitRenderer>(true)) hitRenderers.emplace_back(hit);
+}
+
+void Agent::AssignTexturesManager() { texturesManager = GetGameObject().GetComponent<TexturesManager>(); }
+
+void Agent::AssignSoundManager() { agentSoundManager = GetGameObject().GetComponent<AgentSoundManager>(); }
+
+// --- Helpers ---
+
+void Agent::SetStopped(bool stopped) {
+    if (platform::NavMeshAgent* nav = agent.Get(); nav && nav->IsEnabled()) nav->SetStopped(stopped);
+}
+
+void Agent::SetDestination(const glm::vec3& position) {
+    if (platform::NavMeshAgent* nav = agent.Get(); nav && nav->IsEnabled()) nav->SetDestination(position);
+}
+
+void Agent::RequestIdle() {
+    if (AnimationsManager* animations = animationManager.Get()) animations->Idle();
+}
+
+void Agent::RequestRun() {
+    if (AnimationsManager* animations = animationManager.Get()) animations->Run();
+}
+
+void Agent::RequestAttack() {
+    if (AnimationsManager* animations = animationManager.Get()) animations->Attack();
+}
+
+void Agent::RequestDeath() {
+    if (AnimationsManager* animations = animationManager.Get()) animations->Death();
+}
+
+void Agent::CallGameCompleteCheck() {
+    if (platform::Ref<GameManager> manager = GameManager::Instance()) AskGameCompleteCheck(*manager);
+}
+
+}  // namespace tarnhold

@@ -1,0 +1,66 @@
+#include "units/HitRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "units/TexturesManager.h"
+
+namespace tarnhold {
+
+namespace {
+int BaseMapId() {
+    static const int id = platform::Shader::PropertyToID("_BaseMap");
+    return id;
+}
+int EmissionMapId() {
+    static const int id = platform::Shader::PropertyToID("_EmissionMap");
+    return id;
+}
+}  // namespace
+
+void HitRenderer::Start() { InIt(); }
+
+void HitRenderer::InIt() {
+    if (!_propertyBlock) _propertyBlock.emplace();
+    if (!_texturesManager) _texturesManager = GetGameObject().GetComponentInParent<TexturesManager>();
+}
+
+void HitRenderer::SetTexturesManager(TexturesManager* texturesManager) { _texturesManager = texturesManager; }
+
+TexturesManager* HitRenderer::GetTexturesManager() const { return _texturesManager.Get(); }
+
+void HitRenderer::Hit() {
+    InIt();
+    if (TexturesManager* textures = _texturesManager.Get()) {
+        SetPropertyBlock(textures->AgentHit());
+    } else {
+        WarnNoTextures();
+    }
+}
+
+void HitRenderer::Reset() {
+    InIt();
+    if (TexturesManager* textures = _texturesManager.Get()) {
+        SetPropertyBlock(textures->AgentOriginal());
+    } else {
+        WarnNoTextures();
+    }
+}
+
+void HitRenderer::SetPropertyBlock(const platform::ImagePtr& texture) {
+    InIt();
+    _propertyBlock->SetTexture(BaseMapId(), texture);
+    _propertyBlock->SetTexture(EmissionMapId(), texture);
+    if (platform::Renderer* renderer = rend.Get()) renderer->SetPropertyBlock(*_propertyBlock);
+}
+
+void HitRenderer::WarnNoTextures() {
+    if (_warnedNoTextures) return;
+    _warnedNoTextures = true;
+    platform::Log::Warning("HitRenderer: {} has no TexturesManager; it cannot flash", Describe());
+}
+
+void HitRenderer::AssignRenderer() { rend = GetGameObject().GetComponent<platform::Renderer>(); }
+
+}  // namespace tarnhold
