@@ -1,0 +1,353 @@
+#include "content/art/Models.h"
+
+#include "platform/render/Primitives.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnhold::content::art {
+namespace {
+
+using platform::MeshPart;
+using platform::MeshPtr;
+using platform::Primitives;
+
+constexpr glm::vec4 kStone{0.92f, 0.92f, 0.92f, 1.0f};
+constexpr glm::vec4 kDarkStone{0.62f, 0.62f, 0.66f, 1.0f};
+constexpr glm::vec4 kRoof{0.78f, 0.74f, 0.70f, 1.0f};
+constexpr glm::vec4 kWood{0.55f, 0.38f, 0.22f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr glm::vec4 kSkin{0.96f, 0.80f, 0.66f, 1.0f};
+constexpr glm::vec4 kSteel{0.80f, 0.82f, 0.86f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+}
+
+glm::mat4 AtRotated(glm::vec3 position, float degrees, glm::vec3 axis, glm::vec3 scale = glm::vec3(1.0f)) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
+    m = glm::rotate(m, glm::radians(degrees), axis);
+    return glm::scale(m, scale);
+}
+
+// Models are baked once per key and shared; the cache lives for the process like the primitives'.
+MeshPtr Cached(const std::string& key, const std::function<std::vector<MeshPart>()>& build) {
+    static std::mutex mutex;
+    static std::map<std::string, MeshPtr> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::vector<MeshPart> parts = build();
+    MeshPtr mesh = Primitives::Combine(parts, key);
+    cache.emplace(key, mesh);
+    return mesh;
+}
+
+void Battlements(std::vector<MeshPart>& parts, float radius, float y, int count, float size) {
+    for (int i = 0; i < count; ++i) {
+        float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(count);
+        parts.push_back({Primitives::Box({size, size, size}),
+                         At({std::cos(a) * radius, y + size * 0.5f, std::sin(a) * radius}), kStone});
+    }
+}
+
+std::vector<MeshPart> AgentTowerParts(int level) {
+    // A round keep that grows a storey per level, with battlements, a banner from level 3 and a
+    // golden spire from level 5.
+    std::vector<MeshPart> parts;
+    const float radius = 0.75f + 0.05f * static_cast<float>(level);
+    const float height = 1.4f + 0.35f * static_cast<float>(level);
+    parts.push_back({Primitives::Cylinder(radius + 0.15f, 0.3f, 10), At({0, 0.15f, 0}), kDarkStone});
+    parts.push_back({Primitives::Cylinder(radius, height, 10), At({0, 0.3f + height * 0.5f, 0}), kStone});
+    for (int storey = 1; storey < level; ++storey) {
+        float y = 0.3f + height * static_cast<float>(storey) / static_cast<float>(level);
+        parts.push_back({Primitives::Cylinder(radius + 0.06f, 0.08f, 10), At({0, y, 0}), kDarkStone});
+    }
+    const float top = 0.3f + height;
+    parts.push_back({Primitives::Cylinder(radius + 0.12f, 0.18f, 10), At({0, top + 0.09f, 0}), kDarkStone});
+    Battlements(parts, radius + 0.02f, top + 0.18f, 6 + level, 0.22f);
+    // Door and windows on the front face (+Z).
+    parts.push_back({Primitives::Box({0.45f, 0.7f, 0.1f}), At({0, 0.65f, radius - 0.02f}), kWood});
+    for (int w = 1; w < std::min(level, 4) + 1; ++w)
+        parts.push_back({Primitives::Box({0.18f, 0.28f, 0.08f}),
+                         At({0, 0.3f + height * (0.35f + 0.15f * static_cast<float>(w)), radius - 0.01f}), kDarkStone});
+    if (level >= 2) {
+        parts.push_back({Primitives::Cone(radius * 0.8f, 0.9f + 0.1f * static_cast<float>(level), 10),
+                         At({0, top + 0.6f + 0.05f * static_cast<float>(level), 0}), kRoof});
+    }
+    if (level >= 3) {
+        parts.push_back({Primitives::Cylinder(0.03f, 0.9f, 6), At({0.0f, top + 1.5f, 0}), kWood});
+        parts.push_back({Primitives::Box({0.45f, 0.28f, 0.03f}), At({0.24f, top + 1.75f, 0}), kWhite});
+    }
+    if (level >= 4) {
+        for (int side : {-1, 1}) {
+            float x = static_cast<float>(side) * (radius + 0.35f);
+            parts.push_back({Primitives::Cylinder(0.3f, height * 0.6f, 8), At({x, 0.3f + height * 0.3f, 0}), kStone});
+            parts.push_back({Primitives::Cone(0.36f, 0.5f, 8), At({x, 0.3f + height * 0.6f + 0.25f, 0}), kRoof});
+        }
+    }
+    if (level >= 5) parts.push_back({Primitives::Sphere(0.16f, 8, 6), At({0, top + 2.05f, 0}), kGold});
+    if (level >= 6) {
+        parts.push_back({Primitives::Cylinder(radius + 0.2f, 0.06f, 12), At({0, top - 0.25f, 0}), kGold});
+        parts.push_back({Primitives::Box({0.1f, 0.5f, 0.1f}), At({0, 0.3f + height * 0.5f, radius + 0.02f}), kGold});
+    }
+    return parts;
+}
+
+std::vector<MeshPart> DinoTowerParts(int level) {
+    // A squat hut of logs and bones: a wider den per level, horns from level 2, a skull gate from
+    // level 3, a second hut from level 4, a golden egg from level 6.
+    std::vector<MeshPart> parts;
+    const float width = 1.4f + 0.12f * static_cast<float>(level);
+    const float height = 1.0f + 0.25f * static_cast<float>(level);
+    parts.push_back({Primitives::Box({width + 0.4f, 0.3f, width + 0.4f}), At({0, 0.15f, 0}), kDarkStone});
+    parts.push_back({Primitives::Box({width, height, width}), At({0, 0.3f + height * 0.5f, 0}), kWood});
+    for (int log = 0; log < 2 + level; ++log) {
+        float y = 0.3f + height * (static_cast<float>(log) + 0.5f) / static_cast<float>(2 + level);
+        parts.push_back({Primitives::Cylinder(0.06f, width + 0.1f, 6), AtRotated({0, y, width * 0.5f}, 90.0f, {0, 0, 1}),
+                         kDarkStone});
+    }
+    const float top = 0.3f + height;
+    parts.push_back({Primitives::Cone(width * 0.85f, 1.0f + 0.1f * static_cast<float>(level), 4),
+                     AtRotated({0, top + 0.5f + 0.05f * static_cast<float>(level), 0}, 45.0f, {0, 1, 0}), kRoof});
+    parts.push_back({Primitives::Box({0.55f, 0.75f, 0.1f}), At({0, 0.68f, width * 0.5f}), kDarkStone});
+    if (level >= 2) {
+        for (int side : {-1, 1})
+            parts.push_back({Primitives::Cone(0.12f, 0.7f, 6),
+                             AtRotated({static_cast<float>(side) * width * 0.45f, top + 0.2f, 0}, -25.0f * static_cast<float>(side),
+                                       {0, 0, 1}),
+                             kWhite});
+    }
+    if (level >= 3) {
+        parts.push_back({Primitives::Sphere(0.25f, 8, 6), At({0, 1.25f, width * 0.5f + 0.05f}), kWhite});
+        for (int side : {-1, 1})
+            parts.push_back({Primitives::Sphere(0.06f, 6, 4), At({0.09f * static_cast<float>(side), 1.3f, width * 0.5f + 0.27f}),
+                             kDarkStone});
+    }
+    if (level >= 4) {
+        parts.push_back({Primitives::Box({0.8f, 0.8f, 0.8f}), At({width * 0.5f + 0.35f, 0.7f, -0.2f}), kWood});
+        parts.push_back({Primitives::Cone(0.7f, 0.6f, 4), AtRotated({width * 0.5f + 0.35f, 1.4f, -0.2f}, 45.0f, {0, 1, 0}), kRoof});
+    }
+    if (level >= 5) {
+        for (int i = 0; i < 4; ++i) {
+            float a = glm::half_pi<float>() * static_cast<float>(i) + 0.4f;
+            parts.push_back({Primitives::Cone(0.1f, 0.9f, 5),
+                             At({std::cos(a) * (width * 0.5f + 0.3f), 0.75f, std::sin(a) * (width * 0.5f + 0.3f)}), kWhite});
+        }
+    }
+    if (level >= 6) parts.push_back({Primitives::Sphere(0.22f, 8, 6), At({0, top + 1.35f, 0}, {1.0f, 1.35f, 1.0f}), kGold});
+    return parts;
+}
+
+}  // namespace
+
+MeshPtr TowerModel(TowerType kind, int level) {
+    level = std::clamp(level, 1, kMaxTowerLook);
+    const bool dino = kind == TowerType::DinoTower;
+    const std::string key = std::string(dino ? "DinoTower" : "AgentTower") + std::to_string(level);
+    return Cached(key, [&] { return dino ? DinoTowerParts(level) : AgentTowerParts(level); });
+}
+
+MeshPtr SoldierBody() {
+    return Cached("SoldierBody", [] {
+        return std::vector<MeshPart>{
+            {Primitives::Capsule(0.22f, 0.75f, 8, 3), At({0, 0.55f, 0}), kWhite},
+            {Primitives::Sphere(0.18f, 8, 6), At({0, 1.08f, 0}), kSkin},
+            {Primitives::Cylinder(0.2f, 0.12f, 8), At({0, 1.2f, 0}), kSteel},
+            {Primitives::Box({0.1f, 0.35f, 0.1f}), At({-0.12f, 0.17f, 0}), kDarkStone},
+            {Primitives::Box({0.1f, 0.35f, 0.1f}), At({0.12f, 0.17f, 0}), kDarkStone},
+            {Primitives::Box({0.32f, 0.38f, 0.06f}), At({-0.28f, 0.65f, 0.12f}), kSteel},
+        };
+    });
+}
+
+MeshPtr SoldierSword() {
+    return Cached("SoldierSword", [] {
+        return std::vector<MeshPart>{
+            {Primitives::Box({0.05f, 0.6f, 0.02f}), At({0.3f, 0.85f, 0.15f}), kSteel},
+            {Primitives::Box({0.18f, 0.04f, 0.04f}), At({0.3f, 0.55f, 0.15f}), kGold},
+        };
+    });
+}
+
+MeshPtr ArcherBody() {
+    return Cached("ArcherBody", [] {
+        return std::vector<MeshPart>{
+            {Primitives::Capsule(0.2f, 0.72f, 8, 3), At({0, 0.54f, 0}), kWhite},
+            {Primitives::Sphere(0.17f, 8, 6), At({0, 1.05f, 0}), kSkin},
+            {Primitives::Cone(0.2f, 0.3f, 8), At({0, 1.26f, 0}), kWhite},
+            {Primitives::Box({0.1f, 0.34f, 0.1f}), At({-0.11f, 0.17f, 0}), kWood},
+            {Primitives::Box({0.1f, 0.34f, 0.1f}), At({0.11f, 0.17f, 0}), kWood},
+            {Primitives::Cylinder(0.07f, 0.45f, 6), AtRotated({0.1f, 0.8f, -0.2f}, 20.0f, {0, 0, 1}), kWood},
+        };
+    });
+}
+
+MeshPtr ArcherBow() {
+    return Cached("ArcherBow", [] {
+        std::vector<MeshPart> parts;
+        // The bow's limbs as a curve of short staves, with the string straight across.
+        for (int i = -3; i <= 3; ++i) {
+            float t = static_cast<float>(i) / 3.0f;
+            parts.push_back({Primitives::Box({0.04f, 0.14f, 0.04f}),
+                             AtRotated({-0.3f, 0.75f + t * 0.36f, 0.25f + 0.12f * (1.0f - t * t)}, -30.0f * t, {1, 0, 0}), kWood});
+        }
+        parts.push_back({Primitives::Box({0.01f, 0.74f, 0.01f}), At({-0.3f, 0.75f, 0.22f}), kWhite});
+        return parts;
+    });
+}
+
+MeshPtr ArrowModel() {
+    return Cached("Arrow", [] {
+        return std::vector<MeshPart>{
+            {Primitives::Cylinder(0.02f, 0.7f, 6), AtRotated({0, 0, -0.05f}, 90.0f, {1, 0, 0}), kWood},
+            {Primitives::Cone(0.05f, 0.12f, 6), AtRotated({0, 0, 0.36f}, 90.0f, {1, 0, 0}), kSteel},
+            {Primitives::Box({0.1f, 0.01f, 0.12f}), At({0, 0, -0.34f}), kWhite},
+        };
+    });
+}
+
+MeshPtr DinoBody() {
+    return Cached("DinoBody", [] {
+        std::vector<MeshPart> parts{
+            {Primitives::Sphere(0.45f, 10, 6), At({0, 0.85f, 0}, {1.0f, 0.9f, 1.4f}), kWhite},
+            {Primitives::Sphere(0.3f, 8, 6), At({0, 1.35f, 0.6f}, {1.0f, 0.9f, 1.3f}), kWhite},
+            {Primitives::Box({0.3f, 0.08f, 0.3f}), At({0, 1.2f, 0.85f}), kDarkStone},
+            {Primitives::Cone(0.25f, 0.9f, 8), AtRotated({0, 0.8f, -0.85f}, -100.0f, {1, 0, 0}), kWhite},
+            {Primitives::Capsule(0.12f, 0.6f, 6, 2), At({-0.22f, 0.3f, 0.05f}), kWhite},
+            {Primitives::Capsule(0.12f, 0.6f, 6, 2), At({0.22f, 0.3f, 0.05f}), kWhite},
+            {Primitives::Sphere(0.05f, 6, 4), At({-0.14f, 1.48f, 0.82f}), kDarkStone},
+            {Primitives::Sphere(0.05f, 6, 4), At({0.14f, 1.48f, 0.82f}), kDarkStone},
+        };
+        for (int i = 0; i < 4; ++i)
+            parts.push_back({Primitives::Cone(0.08f, 0.22f, 4), At({0, 1.25f - 0.1f * static_cast<float>(i), 0.2f - 0.25f * static_cast<float>(i)}),
+                             kRoof});
+        return parts;
+    });
+}
+
+MeshPtr TileModel() {
+    return Cached("Tile", [] {
+        return std::vector<MeshPart>{
+            {Primitives::Box({2.0f, 0.15f, 2.0f}), At({0, -0.075f, 0}), kWhite},
+            {Primitives::Box({1.7f, 0.02f, 1.7f}), At({0, 0.005f, 0}), {0.85f, 0.88f, 0.92f, 1.0f}},
+        };
+    });
+}
+
+MeshPtr TileHighlightModel() {
+    return Cached("TileHighlight", [] {
+        std::vector<MeshPart> parts;
+        for (int side = 0; side < 4; ++side) {
+            bool alongX = side % 2 == 0;
+            float sign = side < 2 ? 1.0f : -1.0f;
+            glm::vec3 size = alongX ? glm::vec3(2.1f, 0.05f, 0.15f) : glm::vec3(0.15f, 0.05f, 2.1f);
+            glm::vec3 pos = alongX ? glm::vec3(0, 0.03f, sign * 1.0f) : glm::vec3(sign * 1.0f, 0.03f, 0);
+            parts.push_back({Primitives::Box(size), At(pos), {1.0f, 0.9f, 0.3f, 1.0f}});
+        }
+        return parts;
+    });
+}
+
+MeshPtr GroundModel() {
+    return Cached("Ground", [] {
+        return std::vector<MeshPart>{
+            {Primitives::Plane({16.0f, 34.0f}, 4), At({0, -0.16f, 0}), kWhite},
+            {Primitives::Box({12.5f, 0.02f, 1.2f}), At({0, -0.15f, 0}), {0.85f, 0.8f, 0.65f, 1.0f}},
+        };
+    });
+}
+
+MeshPtr PineTree(int variant) {
+    const float h = 1.0f + 0.25f * static_cast<float>(std::abs(variant) % 3);
+    return Cached("Pine" + std::to_string(std::abs(variant) % 3), [h] {
+        return std::vector<MeshPart>{
+            {Primitives::Cylinder(0.15f, 0.8f, 6), At({0, 0.4f, 0}), {0.45f, 0.3f, 0.18f, 1}},
+            {Primitives::Cone(0.9f, 1.4f * h, 7), At({0, 0.8f + 0.7f * h, 0}), {0.2f, 0.55f, 0.25f, 1}},
+            {Primitives::Cone(0.65f, 1.1f * h, 7), At({0, 1.5f + 0.8f * h, 0}), {0.25f, 0.62f, 0.3f, 1}},
+        };
+    });
+}
+
+MeshPtr LeafTree(int variant) {
+    const float s = 0.9f + 0.2f * static_cast<float>(std::abs(variant) % 3);
+    return Cached("LeafTree" + std::to_string(std::abs(variant) % 3), [s] {
+        return std::vector<MeshPart>{
+            {Primitives::Cylinder(0.17f, 1.2f, 6), At({0, 0.6f, 0}), {0.5f, 0.34f, 0.2f, 1}},
+            {Primitives::Sphere(0.9f * s, 8, 6), At({0, 1.7f * s, 0}), {0.35f, 0.68f, 0.3f, 1}},
+            {Primitives::Sphere(0.6f * s, 8, 6), At({0.5f, 1.4f * s, 0.2f}), {0.4f, 0.72f, 0.32f, 1}},
+        };
+    });
+}
+
+MeshPtr Rock(int variant) {
+    const int v = std::abs(variant) % 3;
+    return Cached("Rock" + std::to_string(v), [v] {
+        const float s = 0.5f + 0.25f * static_cast<float>(v);
+        return std::vector<MeshPart>{
+            {Primitives::Sphere(s, 5, 3), At({0, s * 0.4f, 0}, {1.2f, 0.7f, 1.0f}), {0.55f, 0.55f, 0.58f, 1}},
+            {Primitives::Sphere(s * 0.6f, 5, 3), At({s * 0.7f, s * 0.25f, s * 0.3f}, {1.0f, 0.8f, 1.1f}), {0.62f, 0.6f, 0.6f, 1}},
+        };
+    });
+}
+
+MeshPtr Cactus(int variant) {
+    const int v = std::abs(variant) % 2;
+    return Cached("Cactus" + std::to_string(v), [v] {
+        const glm::vec4 green{0.35f, 0.6f, 0.3f, 1};
+        std::vector<MeshPart> parts{{Primitives::Capsule(0.22f, 1.8f + 0.4f * static_cast<float>(v), 8, 3),
+                                     At({0, 0.9f + 0.2f * static_cast<float>(v), 0}), green}};
+        parts.push_back({Primitives::Capsule(0.13f, 0.7f, 6, 2), At({0.35f, 1.1f, 0}), green});
+        parts.push_back({Primitives::Capsule(0.1f, 0.3f, 6, 2), AtRotated({0.22f, 0.8f, 0}, 90.0f, {0, 0, 1}), green});
+        if (v == 1) parts.push_back({Primitives::Capsule(0.12f, 0.6f, 6, 2), At({-0.33f, 1.4f, 0}), green});
+        return parts;
+    });
+}
+
+MeshPtr SnowPine(int variant) {
+    const float h = 1.0f + 0.2f * static_cast<float>(std::abs(variant) % 3);
+    return Cached("SnowPine" + std::to_string(std::abs(variant) % 3), [h] {
+        return std::vector<MeshPart>{
+            {Primitives::Cylinder(0.15f, 0.8f, 6), At({0, 0.4f, 0}), {0.4f, 0.3f, 0.22f, 1}},
+            {Primitives::Cone(0.9f, 1.4f * h, 7), At({0, 0.8f + 0.7f * h, 0}), {0.22f, 0.42f, 0.35f, 1}},
+            {Primitives::Cone(0.55f, 0.8f * h, 7), At({0, 1.55f + 0.8f * h, 0}), {0.95f, 0.97f, 1.0f, 1}},
+        };
+    });
+}
+
+MeshPtr IceBlock(int variant) {
+    const int v = std::abs(variant) % 3;
+    return Cached("Ice" + std::to_string(v), [v] {
+        const float s = 0.6f + 0.2f * static_cast<float>(v);
+        return std::vector<MeshPart>{
+            {Primitives::Box({s, s * 1.4f, s}), AtRotated({0, s * 0.7f, 0}, 20.0f * static_cast<float>(v), {0, 1, 0}),
+             {0.75f, 0.9f, 1.0f, 1}},
+            {Primitives::Box({s * 0.6f, s * 0.8f, s * 0.6f}), AtRotated({s * 0.6f, s * 0.4f, 0.1f}, 35.0f, {0, 1, 0}),
+             {0.85f, 0.95f, 1.0f, 1}},
+        };
+    });
+}
+
+MeshPtr Fence() {
+    return Cached("Fence", [] {
+        std::vector<MeshPart> parts;
+        for (int i = 0; i < 4; ++i)
+            parts.push_back({Primitives::Box({0.12f, 0.8f, 0.12f}), At({-1.5f + static_cast<float>(i), 0.4f, 0}), kWood});
+        parts.push_back({Primitives::Box({3.3f, 0.1f, 0.06f}), At({0, 0.6f, 0}), kWood});
+        parts.push_back({Primitives::Box({3.3f, 0.1f, 0.06f}), At({0, 0.3f, 0}), kWood});
+        return parts;
+    });
+}
+
+}  // namespace tarnhold::content::art

@@ -1,0 +1,307 @@
+#include "content/art/Sprites.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tarnhold::content::art {
+namespace {
+
+using platform::Image;
+using platform::ImagePtr;
+using platform::Sprite;
+
+// Coverage-based drawing: every shape is a signed distance (negative inside) sampled per pixel
+// centre, with one pixel of soft edge, blended over what is there.
+class Canvas {
+public:
+    Canvas(int w, int h) : m_image(std::make_shared<Image>(w, h, glm::u8vec4(0, 0, 0, 0))) {}
+
+    template <class Distance>
+    void Fill(glm::u8vec4 colour, Distance&& distance) {
+        for (int y = 0; y < m_image->height; ++y)
+            for (int x = 0; x < m_image->width; ++x) {
+                float d = distance(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (coverage > 0.0f) Blend(x, y, colour, coverage);
+            }
+    }
+    void Circle(glm::vec2 c, float r, glm::u8vec4 colour) {
+        Fill(colour, [&](glm::vec2 p) { return glm::length(p - c) - r; });
+    }
+    void Ring(glm::vec2 c, float r, float thickness, glm::u8vec4 colour) {
+        Fill(colour, [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - thickness * 0.5f; });
+    }
+    void Box(glm::vec2 min, glm::vec2 max, float radius, glm::u8vec4 colour) {
+        Fill(colour, [&](glm::vec2 p) { return RoundedBox(p, min, max, radius); });
+    }
+    void Polygon(std::initializer_list<glm::vec2> points, glm::u8vec4 colour) {
+        std::vector<glm::vec2> pts(points);
+        Fill(colour, [&](glm::vec2 p) { return PolygonDistance(p, pts); });
+    }
+    void Line(glm::vec2 a, glm::vec2 b, float thickness, glm::u8vec4 colour) {
+        Fill(colour, [&](glm::vec2 p) {
+            glm::vec2 ab = b - a;
+            float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            return glm::length(p - (a + ab * t)) - thickness * 0.5f;
+        });
+    }
+    Sprite Done() { return Sprite{m_image}; }
+
+    static float RoundedBox(glm::vec2 p, glm::vec2 min, glm::vec2 max, float radius) {
+        glm::vec2 centre = (min + max) * 0.5f;
+        glm::vec2 half = (max - min) * 0.5f - glm::vec2(radius);
+        glm::vec2 q = glm::abs(p - centre) - half;
+        return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    }
+    static float PolygonDistance(glm::vec2 p, const std::vector<glm::vec2>& v) {
+        float d = glm::dot(p - v[0], p - v[0]);
+        float sign = 1.0f;
+        for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+            glm::vec2 e = v[j] - v[i];
+            glm::vec2 w = p - v[i];
+            glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+            d = std::min(d, glm::dot(b, b));
+            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+        }
+        return sign * std::sqrt(d);
+    }
+
+private:
+    void Blend(int x, int y, glm::u8vec4 colour, float coverage) {
+        glm::vec4 src = glm::vec4(colour) / 255.0f;
+        src.a *= coverage;
+        glm::vec4 dst = glm::vec4(m_image->At(x, y)) / 255.0f;
+        float outA = src.a + dst.a * (1.0f - src.a);
+        glm::vec3 rgb = outA > 0.0f ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.0f - src.a)) / outA : glm::vec3(0.0f);
+        m_image->Set(x, y, glm::u8vec4(glm::clamp(glm::vec4(rgb, outA), 0.0f, 1.0f) * 255.0f + 0.5f));
+    }
+    ImagePtr m_image;
+};
+
+Sprite Cached(const std::string& key, const std::function<Sprite()>& draw) {
+    static std::map<std::string, Sprite> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    Sprite sprite = draw();
+    cache.emplace(key, sprite);
+    return sprite;
+}
+
+constexpr glm::u8vec4 kInk{40, 30, 30, 255};
+constexpr glm::u8vec4 kWhite{255, 255, 255, 255};
+constexpr glm::u8vec4 kSkin{255, 214, 170, 255};
+
+void Star(Canvas& c, glm::vec2 centre, float outer, float inner, glm::u8vec4 colour) {
+    std::vector<glm::vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.0f;
+        float r = i % 2 == 0 ? outer : inner;
+        pts.push_back(centre + glm::vec2(std::cos(a), std::sin(a)) * r);
+    }
+    c.Fill(colour, [&](glm::vec2 p) { return Canvas::PolygonDistance(p, pts); });
+}
+
+void Hand(Canvas& c, bool pointing) {
+    // Palm, thumb and fingers as rounded boxes; pointing keeps only the index finger up.
+    c.Box({18, 58}, {78, 118}, 16, kInk);
+    c.Box({21, 61}, {75, 115}, 13, kSkin);
+    c.Box({8, 62}, {30, 96}, 10, kInk);
+    c.Box({11, 65}, {27, 93}, 8, kSkin);
+    if (pointing) {
+        c.Box({36, 8}, {58, 74}, 11, kInk);
+        c.Box({39, 11}, {55, 71}, 8, kSkin);
+        for (int i = 0; i < 2; ++i) {
+            float x = 58.0f + 12.0f * static_cast<float>(i);
+            c.Box({x - 3, 50}, {x + 13, 72}, 7, kInk);
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            float x = 22.0f + 14.0f * static_cast<float>(i);
+            c.Box({x, 18.0f + (i == 0 || i == 3 ? 12.0f : 0.0f)}, {x + 16, 72}, 8, kInk);
+            c.Box({x + 3, 21.0f + (i == 0 || i == 3 ? 12.0f : 0.0f)}, {x + 13, 69}, 6, kSkin);
+        }
+    }
+}
+
+}  // namespace
+
+Sprite CoinSprite() {
+    return Cached("coin", [] {
+        Canvas c(64, 64);
+        c.Circle({32, 32}, 30, {170, 110, 20, 255});
+        c.Circle({32, 32}, 26, {255, 200, 50, 255});
+        c.Ring({32, 32}, 21, 2.5f, {210, 150, 30, 255});
+        Star(c, {32, 33}, 13, 6, {255, 240, 150, 255});
+        return c.Done();
+    });
+}
+
+Sprite TapHandSprite() {
+    return Cached("tapHand", [] {
+        Canvas c(96, 128);
+        Hand(c, true);
+        return c.Done();
+    });
+}
+
+Sprite DragHandSprite() {
+    return Cached("dragHand", [] {
+        Canvas c(96, 128);
+        Hand(c, false);
+        return c.Done();
+    });
+}
+
+Sprite RoundedRect(glm::u8vec4 fill, glm::u8vec4 border) {
+    const std::string key = "rect" + std::to_string(fill.r) + "," + std::to_string(fill.g) + "," + std::to_string(fill.b) + "," +
+                            std::to_string(fill.a) + "/" + std::to_string(border.r) + "," + std::to_string(border.g) + "," +
+                            std::to_string(border.b) + "," + std::to_string(border.a);
+    return Cached(key, [&] {
+        Canvas c(128, 64);
+        c.Box({1, 1}, {127, 63}, 18, border);
+        c.Box({5, 5}, {123, 59}, 14, fill);
+        // A lighter band on the upper half gives the button its raised look.
+        glm::u8vec4 shine{255, 255, 255, 40};
+        c.Box({9, 8}, {119, 30}, 10, shine);
+        return c.Done();
+    });
+}
+
+Sprite WhiteSprite() {
+    return Cached("white", [] { return Sprite{std::make_shared<Image>(4, 4, glm::u8vec4(255, 255, 255, 255))}; });
+}
+
+namespace {
+void Speaker(Canvas& c) {
+    c.Box({10, 24}, {26, 40}, 2, kWhite);
+    c.Polygon({{22, 24}, {38, 10}, {38, 54}, {22, 40}}, kWhite);
+}
+}  // namespace
+
+Sprite SoundOnSprite() {
+    return Cached("soundOn", [] {
+        Canvas c(64, 64);
+        Speaker(c);
+        c.Fill(kWhite, [](glm::vec2 p) {
+            glm::vec2 d = p - glm::vec2(36, 32);
+            float r = glm::length(d);
+            float arc = std::min(std::abs(r - 12.0f), std::abs(r - 21.0f)) - 2.0f;
+            return d.x > 2.0f && std::abs(d.y) < d.x * 1.3f ? arc : 10.0f;
+        });
+        return c.Done();
+    });
+}
+
+Sprite SoundOffSprite() {
+    return Cached("soundOff", [] {
+        Canvas c(64, 64);
+        Speaker(c);
+        c.Line({44, 22}, {60, 42}, 5, {255, 90, 80, 255});
+        c.Line({60, 22}, {44, 42}, 5, {255, 90, 80, 255});
+        return c.Done();
+    });
+}
+
+Sprite FastForwardSprite() {
+    return Cached("fastForward", [] {
+        Canvas c(64, 64);
+        c.Polygon({{8, 14}, {32, 32}, {8, 50}}, kWhite);
+        c.Polygon({{32, 14}, {56, 32}, {32, 50}}, kWhite);
+        return c.Done();
+    });
+}
+
+Sprite ShopSprite() {
+    return Cached("shop", [] {
+        Canvas c(64, 64);
+        c.Ring({32, 22}, 10, 4, kWhite);
+        c.Box({12, 22}, {52, 56}, 6, kWhite);
+        c.Circle({32, 38}, 5, {240, 170, 40, 255});
+        return c.Done();
+    });
+}
+
+Sprite AdBadgeSprite() {
+    return Cached("adBadge", [] {
+        Canvas c(64, 48);
+        c.Box({2, 2}, {62, 46}, 8, {250, 250, 250, 255});
+        c.Box({6, 6}, {58, 42}, 5, {60, 170, 90, 255});
+        c.Polygon({{25, 14}, {43, 24}, {25, 34}}, kWhite);
+        return c.Done();
+    });
+}
+
+Sprite AgentIconSprite() {
+    return Cached("agentIcon", [] {
+        Canvas c(64, 64);
+        c.Box({18, 16}, {46, 58}, 4, kWhite);
+        for (int i = 0; i < 3; ++i) c.Box({18.0f + 10.0f * static_cast<float>(i), 8}, {26.0f + 10.0f * static_cast<float>(i), 18}, 1, kWhite);
+        c.Box({28, 40}, {36, 58}, 3, {80, 60, 40, 255});
+        return c.Done();
+    });
+}
+
+Sprite DinoIconSprite() {
+    return Cached("dinoIcon", [] {
+        Canvas c(64, 64);
+        c.Fill(kWhite, [](glm::vec2 p) {
+            glm::vec2 body = (p - glm::vec2(30, 40)) / glm::vec2(18, 12);
+            glm::vec2 head = (p - glm::vec2(48, 22)) / glm::vec2(10, 8);
+            float d = std::min(glm::length(body) - 1.0f, glm::length(head) - 1.0f) * 10.0f;
+            return d;
+        });
+        c.Line({14, 40}, {4, 30}, 7, kWhite);
+        c.Line({40, 24}, {36, 36}, 8, kWhite);
+        c.Line({24, 48}, {22, 60}, 6, kWhite);
+        c.Line({36, 48}, {38, 60}, 6, kWhite);
+        c.Circle({50, 20}, 2, kInk);
+        return c.Done();
+    });
+}
+
+Sprite EnvironmentIconSprite(int environmentId) {
+    return Cached("env" + std::to_string(environmentId), [environmentId] {
+        Canvas c(96, 96);
+        glm::u8vec4 sky{150, 150, 150, 255}, ground{110, 110, 110, 255}, feature{200, 200, 200, 255};
+        switch (environmentId) {
+            case 1: sky = {140, 205, 250, 255}; ground = {110, 190, 90, 255}; feature = {40, 120, 60, 255}; break;
+            case 2: sky = {250, 210, 140, 255}; ground = {230, 190, 120, 255}; feature = {70, 140, 70, 255}; break;
+            case 3: sky = {190, 215, 240, 255}; ground = {245, 248, 255, 255}; feature = {60, 100, 90, 255}; break;
+            default: break;
+        }
+        c.Circle({48, 48}, 46, {255, 255, 255, 255});
+        c.Circle({48, 48}, 42, sky);
+        c.Fill(ground, [](glm::vec2 p) { return std::max(glm::length(p - glm::vec2(48, 48)) - 42.0f, 58.0f - p.y); });
+        if (environmentId == 2) {
+            c.Box({44, 30}, {52, 64}, 4, feature);
+            c.Box({32, 38}, {40, 52}, 4, feature);
+            c.Line({36, 50}, {46, 50}, 6, feature);
+            c.Circle({70, 28}, 8, {255, 240, 120, 255});
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                float x = 34.0f + 26.0f * static_cast<float>(i);
+                c.Polygon({{x, 24}, {x + 13, 62}, {x - 13, 62}}, feature);
+                if (environmentId == 3) c.Polygon({{x, 24}, {x + 5, 38}, {x - 5, 38}}, {255, 255, 255, 255});
+            }
+        }
+        return c.Done();
+    });
+}
+
+Sprite StarSprite() {
+    return Cached("star", [] {
+        Canvas c(64, 64);
+        Star(c, {32, 34}, 30, 13, {200, 130, 20, 255});
+        Star(c, {32, 34}, 25, 10, {255, 210, 60, 255});
+        return c.Done();
+    });
+}
+
+}  // namespace tarnhold::content::art
