@@ -10,6 +10,10 @@
 
 namespace platform {
 
+UiSystem::UiSystem() {
+    if (Engine* engine = Engine::TryCurrent()) JoinRenderer(*engine);
+}
+
 UiSystem::~UiSystem() { *m_self = nullptr; }
 
 void UiSystem::JoinRenderer(Engine& engine) {

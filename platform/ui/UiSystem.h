@@ -14,8 +14,8 @@
 // non-interactable button still blocks what lies under it.
 //
 // Add an InputService to the engine for pointer handling; without one the interface only draws.
-// When the engine has a RenderSystem, the interface joins it as an overlay at the next frame
-// start and is drawn over the 3D scene every frame.
+// When the engine has a RenderSystem, the interface joins it as an overlay (at once, or at the
+// first frame start after the renderer was added) and is drawn over the 3D scene every frame.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -37,7 +37,8 @@ class InputService;
 
 class UiSystem : public EngineService {
 public:
-    UiSystem() = default;
+    /// Joins the current engine's RenderSystem at once when there is one already.
+    UiSystem();
     ~UiSystem() override;
 
     /// Fonts used by every label; its folder can be changed (tests, packaged builds).

@@ -115,5 +115,27 @@ TEST_F(OffscreenUiTest, LabelGlyphsReachThePixels) {
     EXPECT_LT(lit, 90 * 40 / 2) << "the glyph boxes themselves stay clear";
 }
 
+TEST(OffscreenUiOrderTest, InterfaceAddedAfterTheRendererShowsInTheVeryFirstRender) {
+    WindowConfig config;
+    config.mode = DisplayMode::Offscreen;
+    config.width = config.height = 40;
+    std::string error;
+    auto window = Window::Create(config, &error);
+    ASSERT_TRUE(window && window->HasGlContext()) << error;
+    {
+        Engine engine;
+        RenderSystem& renderer = engine.AddService<RenderSystem>(*window);
+        engine.AddService<UiSystem>();
+        GameObject::Create("Main Camera").AddComponent<Camera>().backgroundColor = kBackground;
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        RectTransform& box = RectTransform::Create("Box", &canvas.GetTransform());
+        box.Stretch();
+        box.GetGameObject().AddComponent<UiImage>().SetColour({0, 1, 0, 1});
+        renderer.Render();  // a screenshot before any frame has run
+        EXPECT_EQ(renderer.ReadPixels().At(20, 20), (glm::u8vec4{0, 255, 0, 255}));
+    }
+}
+
 }  // namespace
 }  // namespace platform::test
