@@ -1,22 +1,156 @@
-// Tarnhold: until the game scenes land, a small headless demo of the engine loop.
+// tarnhold: the game. Opens the portrait window (the mouse is the finger), or runs headless for
+// scenarios, the bot and screenshots. See --help.
+#include "app/automation/Bot.h"
+#include "app/automation/CommandLine.h"
+#include "app/automation/GameSession.h"
+#include "app/automation/Scenario.h"
+#include "content/Content.h"
 #include "platform/core/Engine.h"
-#include "platform/log/Log.h"
+#include "platform/storage/DataFolder.h"
 
+#include <SDL2/SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <limits>
+#include <span>
+#include <string>
 
 namespace {
-class Spinner : public platform::Component {
-public:
-    void Update() override { GetTransform().Rotate({0.0f, 90.0f * platform::Time::DeltaTime(), 0.0f}); }
-};
+
+using namespace tarnhold::app;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+// The longest frame the window loop passes on: after a stall the game does not jump ahead.
+constexpr float kMaxRealFrameSeconds = 0.1f;
+
+void Say(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Complain(const std::string& line) {
+    std::fprintf(stderr, "tarnhold: %s\n", line.c_str());
+}
+
+bool WriteScreenshot(GameSession& session, const std::string& path) {
+    if (path.empty()) return true;
+    std::string error;
+    if (!session.SaveScreenshot(path, &error)) {
+        Complain(error);
+        return false;
+    }
+    return true;
+}
+
+int RunScript(GameSession& session, const Options& options) {
+    ScenarioParse scenario = LoadScenarioFile(options.script);
+    if (!scenario.Ok()) {
+        Complain(scenario.error);
+        return kExitFailed;
+    }
+    ScenarioResult result = RunScenario(session, scenario.steps);
+    bool ok = result.failedSteps == 0;
+    if (session.Running() && !WriteScreenshot(session, options.screenshot)) ok = false;
+    if (!options.report.empty()) {
+        std::string error;
+        if (!WriteJsonFile(options.report, result.report, &error)) {
+            Complain(error);
+            ok = false;
+        }
+    }
+    if (result.failedSteps > 0) Complain(std::to_string(result.failedSteps) + " scenario step(s) failed");
+    return ok ? kExitOk : kExitFailed;
+}
+
+int RunBot(GameSession& session, const Options& options) {
+    BotConfig config;
+    config.levels = options.levels.value_or(options.headless ? Options::kDefaultHeadlessLevels
+                                                             : std::numeric_limits<int>::max());
+    config.seed = options.seed.value_or(1);
+    config.print = Say;
+    Bot bot(session, config);
+    bool ok = bot.Run();
+    if (session.CloseRequested()) return kExitOk;  // the player closed the window: not a failure
+    if (!ok) {
+        Complain("bot stopped: " + bot.Failure());
+        return kExitFailed;
+    }
+    if (session.Running() && !WriteScreenshot(session, options.screenshot)) return kExitFailed;
+    return kExitOk;
+}
+
+int RunInteractive(GameSession& session, const Options& options) {
+    bool screenshotTaken = options.screenshot.empty();
+    int status = kExitOk;
+    if (session.Window()->Mode() != platform::DisplayMode::Windowed) {
+        // Headless with nothing to play: get to the first frame a player could act on.
+        session.StepUntilInteractive();
+        return WriteScreenshot(session, options.screenshot) ? kExitOk : kExitFailed;
+    }
+    auto last = std::chrono::steady_clock::now();
+    while (session.PumpWindowEvents(/*feedInput=*/true)) {
+        auto now = std::chrono::steady_clock::now();
+        float seconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        session.StepRealFrame(seconds > kMaxRealFrameSeconds ? kMaxRealFrameSeconds : seconds);
+        if (!screenshotTaken && session.IsInteractive()) {
+            screenshotTaken = true;
+            if (!WriteScreenshot(session, options.screenshot)) status = kExitFailed;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
-int main() {
-    platform::Engine engine;
-    auto& go = platform::GameObject::Create("Spinner");
-    go.AddComponent<Spinner>();
-    engine.StepSeconds(1.0f);
-    platform::Log::Info("Tarnhold demo: spinner turned to {:.1f} degrees in {} frames",
-                        go.GetTransform().GetEulerAngles().y, platform::Time::FrameCount());
-    return 0;
+int main(int argc, char** argv) {
+    std::span<const char* const> args(const_cast<const char* const*>(argv) + 1,
+                                      argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.Ok()) {
+        Complain(parsed.error);
+        std::fprintf(stderr, "Run 'tarnhold --help' for the options.\n");
+        return kUsageExitCode;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return kExitOk;
+    }
+
+    SessionConfig config;
+    if (options.headless) {
+        // No window and no sound; a screenshot still needs pixels, drawn offscreen.
+        config.display = options.screenshot.empty() ? platform::DisplayMode::Headless : platform::DisplayMode::Offscreen;
+    } else {
+        config.display = platform::DisplayMode::Windowed;
+        config.sound = true;
+    }
+    config.dataFolder = platform::DataFolder::Resolve(options.dataDir);
+    config.seed = options.seed;
+    config.content = {tarnhold::content::RegisterGame, tarnhold::content::kStartupScene};
+
+    GameSession session(config);
+    std::string error;
+    if (!session.Start(&error)) {
+        Complain(error);
+        if (config.display == platform::DisplayMode::Windowed)
+            std::fprintf(stderr, "No display to open the window on? Try --headless (with --autoplay or --script).\n");
+        return kExitFailed;
+    }
+
+    int status = kExitOk;
+    if (!options.script.empty()) {
+        status = RunScript(session, options);
+    } else if (options.autoplay) {
+        status = RunBot(session, options);
+    } else {
+        status = RunInteractive(session, options);
+    }
+    // The application's quit: OnApplicationQuit reaches every component before the engine goes.
+    session.Stop();
+    return status;
 }

@@ -1,0 +1,123 @@
+#include "app/automation/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+namespace tarnhold::app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const char* const> args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i] ? args[i] : "";
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto flag = [&]() -> bool {
+            if (inlineValue) {
+                result.error = std::string(name) + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        // The value of an option: the text after '=' or the next argument.
+        auto value = [&](std::string_view& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1]) {
+                out = args[++i];
+            } else {
+                result.error = std::string(name) + " needs a value";
+                return false;
+            }
+            if (out.empty()) {
+                result.error = std::string(name) + " needs a value";
+                return false;
+            }
+            return true;
+        };
+
+        std::string_view v;
+        if (name == "--help" || name == "-h") {
+            if (!flag()) return result;
+            o.help = true;
+        } else if (name == "--headless") {
+            if (!flag()) return result;
+            o.headless = true;
+        } else if (name == "--autoplay") {
+            if (!flag()) return result;
+            o.autoplay = true;
+        } else if (name == "--data-dir") {
+            if (!value(v)) return result;
+            o.dataDir = std::filesystem::path(v);
+        } else if (name == "--seed") {
+            if (!value(v)) return result;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) return fail("--seed wants a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'");
+            o.seed = seed;
+        } else if (name == "--levels") {
+            if (!value(v)) return result;
+            int levels = 0;
+            if (!ParseNumber(v, levels) || levels < 1) return fail("--levels wants a whole number of at least 1, not '" + std::string(v) + "'");
+            o.levels = levels;
+        } else if (name == "--screenshot") {
+            if (!value(v)) return result;
+            o.screenshot = std::string(v);
+        } else if (name == "--script") {
+            if (!value(v)) return result;
+            o.script = std::string(v);
+        } else if (name == "--report") {
+            if (!value(v)) return result;
+            o.report = std::string(v);
+        } else if (arg.starts_with("-")) {
+            return fail("unknown option '" + std::string(arg) + "'");
+        } else {
+            return fail("unexpected argument '" + std::string(arg) + "'");
+        }
+    }
+
+    if (o.help) return result;
+    if (!o.script.empty() && o.autoplay) return fail("--script and --autoplay cannot be combined");
+    if (!o.report.empty() && o.script.empty()) return fail("--report needs --script");
+    if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
+    return result;
+}
+
+std::string UsageText() {
+    return "Usage: tarnhold [options]\n"
+           "Plays Tarnhold in a portrait window; the mouse is the finger.\n"
+           "\n"
+           "  --headless          no window and no sound (the frame is drawn offscreen for --screenshot)\n"
+           "  --data-dir DIR      keep the saved game in DIR (default: $XDG_DATA_HOME/tarnhold)\n"
+           "  --seed N            seed the game's random numbers (same seed, same game)\n"
+           "  --screenshot FILE   write a PNG when the scenario ends, or after the first frame\n"
+           "  --script FILE       play the scenario in FILE (JSON: {\"steps\": [...]})\n"
+           "  --report FILE       write what the scenario did as JSON (needs --script)\n"
+           "  --autoplay          let the bot play, one line per level\n"
+           "  --levels N          stop the bot after N levels (needs --autoplay)\n"
+           "  --help              show this text\n"
+           "\n"
+           "Exit codes: 0 done, 1 a scenario step or a bot check failed, 2 a bad command line.\n";
+}
+
+}  // namespace tarnhold::app

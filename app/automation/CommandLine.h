@@ -1,0 +1,47 @@
+#pragma once
+// The options of the `tarnhold` program. Parsing never exits or prints: the caller shows the error
+// (and exits with kUsageExitCode) or the usage text.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tarnhold::app {
+
+/// Exit code for a bad command line.
+inline constexpr int kUsageExitCode = 2;
+
+struct Options {
+    bool help = false;
+    /// No window and no sound. With --screenshot the frame is still drawn, offscreen.
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    /// Seed of the game's random numbers; unset: seeded from the system.
+    std::optional<std::uint64_t> seed;
+    std::string screenshot;  ///< PNG path, empty: none
+    std::string script;      ///< scenario JSON path, empty: none
+    std::string report;      ///< where the scenario report goes, empty: none
+    bool autoplay = false;
+    /// Levels the bot plays before it stops; unset: until the window closes (forever headless
+    /// unless limited, so headless autoplay without --levels plays kDefaultHeadlessLevels).
+    std::optional<int> levels;
+
+    static constexpr int kDefaultHeadlessLevels = 5;
+};
+
+struct ParseResult {
+    Options options;
+    /// Empty when the command line was good; else one line saying what is wrong.
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+/// Parses argv without argv[0]. Accepts `--name value` and `--name=value`.
+ParseResult ParseCommandLine(std::span<const char* const> args);
+
+/// The --help text.
+std::string UsageText();
+
+}  // namespace tarnhold::app

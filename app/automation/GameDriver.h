@@ -1,0 +1,48 @@
+#pragma once
+// GameDriver: plays the game the way a player does, through the session's input queue. Presses go
+// through the interface's hit testing, drags through the drag-and-drop component's pointer
+// handling; nothing calls game operations behind the interface's back.
+
+#include "app/automation/GameSession.h"
+#include "app/automation/StateDump.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarnhold::app {
+
+struct StepOutcome {
+    bool ok = true;
+    std::string error;  ///< why it failed; empty when ok
+    static StepOutcome Fail(std::string why) { return {false, std::move(why)}; }
+};
+
+class GameDriver {
+public:
+    /// Frames a drag takes from pick-up to release.
+    static constexpr int kDragMoveFrames = 12;
+    static constexpr int kDragHoldFrames = 6;
+
+    explicit GameDriver(GameSession& session) : m_session(session) {}
+
+    /// A click at the centre of the named control: fails when it is missing, hidden, not
+    /// interactable, covered by another control, or did not click.
+    StepOutcome Press(std::string_view control);
+    /// Picks up the player tower on tile `fromTile` and drops it over tile `toTile`.
+    StepOutcome Drag(int fromTile, int toTile);
+    void Focus(bool hasFocus);
+    /// Integers as int (32-bit), other numbers as float, strings as string; other values fail
+    /// their key (the rest are still written).
+    StepOutcome Store(const Json& values);
+    /// Advances `seconds` of game time in frames of 1/60 s.
+    StepOutcome Wait(double seconds);
+    StepOutcome Frames(long long frames);
+    Json Dump() const;
+
+    GameSession& Session() const { return m_session; }
+
+private:
+    GameSession& m_session;
+};
+
+}  // namespace tarnhold::app

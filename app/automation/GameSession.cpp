@@ -1,0 +1,208 @@
+#include "app/automation/GameSession.h"
+
+#include "app/automation/StateDump.h"
+#include "platform/ui/Button.h"
+#include "services/LocalPublisherSdk.h"
+#include "services/PublisherSdk.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Random.h"
+#include "platform/input/InputService.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ImageIo.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace tarnhold::app {
+
+namespace {
+void SetError(std::string* error, std::string text) {
+    platform::Log::Error(text);
+    if (error) *error = std::move(text);
+}
+}  // namespace
+
+GameSession::GameSession(SessionConfig config) : m_config(std::move(config)) {}
+
+GameSession::~GameSession() { Stop(); }
+
+platform::Engine& GameSession::Engine() const {
+    if (!m_engine) throw std::logic_error("GameSession: the game is not running");
+    return *m_engine;
+}
+
+bool GameSession::Start(std::string* error) {
+    return StartWith(nullptr, error);
+}
+
+bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, std::string* error) {
+    if (m_engine) return true;
+    if (!m_window) {
+        platform::WindowConfig windowConfig;
+        windowConfig.mode = m_config.display;
+        std::string why;
+        m_window = platform::Window::Create(windowConfig, &why);
+        if (!m_window) {
+            SetError(error, "cannot open the game's display: " + why);
+            return false;
+        }
+    }
+
+    m_engine = std::make_unique<platform::Engine>();
+    platform::Engine& engine = *m_engine;
+    // Services run their hooks in the order they are added: input first, so the interface and the
+    // game see this frame's pointer; audio and rendering last.
+    if (keptStore) {
+        m_store = &engine.AddService<platform::SettingsStore>(std::move(*keptStore));
+    } else if (m_config.dataFolder) {
+        m_store = &engine.AddService<platform::SettingsStore>(platform::DataFolder::SettingsFile(m_config.dataFolder));
+    } else {
+        m_store = &engine.AddService<platform::SettingsStore>();
+    }
+    m_input = &engine.AddService<platform::InputService>();
+    m_ui = &engine.AddService<platform::UiSystem>();
+    engine.AddService<platform::PhysicsWorld>();
+    engine.AddService<platform::NavigationWorld>();
+    engine.AddService<platform::AnimationSystem>();
+    engine.AddService<platform::TweenSystem>();
+    if (m_config.sound && m_config.display == platform::DisplayMode::Windowed) {
+        engine.AddService<platform::AudioSystem>(platform::CreateAudioDeviceBackend());
+    } else {
+        engine.AddService<platform::AudioSystem>();
+    }
+    if (m_window->HasGlContext()) {
+        m_renderer = &engine.AddService<platform::RenderSystem>(*m_window);
+    } else {
+        m_renderer = &engine.AddService<platform::RenderSystem>();
+    }
+
+    if (m_config.seed) platform::Random::InitState(*m_config.seed);
+    m_frames = 0;
+
+    if (m_config.content.registerScenes) m_config.content.registerScenes(engine);
+    if (m_config.content.startupScene.empty() ||
+        !engine.Scenes().LoadScene(m_config.content.startupScene)) {
+        std::string scene = m_config.content.startupScene;
+        m_engine.reset();
+        m_input = nullptr;
+        m_ui = nullptr;
+        m_renderer = nullptr;
+        m_store = nullptr;
+        SetError(error, "cannot load the start-up scene '" + scene + "'");
+        return false;
+    }
+    // The desktop game's advertisements are the local cards; a scene that brings its own SDK
+    // (tests install a scripted one) keeps it.
+    if (m_config.localAdvertisements && !PublisherSdk::HasInstance()) LocalPublisherSdk::Create();
+    return true;
+}
+
+void GameSession::Stop() {
+    TakeDown(nullptr);
+}
+
+void GameSession::TakeDown(std::unique_ptr<platform::SettingsStore>* keepStore) {
+    if (!m_engine) return;
+    m_engine->Quit();
+    // An in-memory store has nothing on disk to reopen, so a restart carries it over.
+    if (keepStore && m_store && !m_store->IsPersistent() && !m_config.dataFolder) {
+        *keepStore = std::make_unique<platform::SettingsStore>(std::move(*m_store));
+    }
+    m_engine.reset();
+    m_input = nullptr;
+    m_ui = nullptr;
+    m_renderer = nullptr;
+    m_store = nullptr;
+}
+
+bool GameSession::Restart(std::string* error) {
+    std::unique_ptr<platform::SettingsStore> kept;
+    TakeDown(&kept);
+    return StartWith(std::move(kept), error);
+}
+
+void GameSession::StepFrame() {
+    Engine().Step(kFrameSeconds);
+    ++m_frames;
+    Present();
+}
+
+void GameSession::StepFrames(int frames) {
+    for (int i = 0; i < frames && m_engine; ++i) StepFrame();
+}
+
+void GameSession::StepSeconds(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    StepFrames(static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-4f)));
+}
+
+void GameSession::StepRealFrame(float seconds) {
+    Engine().Step(seconds < 0.0f ? 0.0f : seconds);
+    ++m_frames;
+    Present();
+}
+
+void GameSession::Present() {
+    if (m_window && m_window->Mode() == platform::DisplayMode::Windowed) {
+        m_window->SwapBuffers();
+        if (!m_feedingInput) PumpWindowEvents(false);
+    }
+}
+
+bool GameSession::PumpWindowEvents(bool feedInput) {
+    if (!m_window || m_window->Mode() != platform::DisplayMode::Windowed) return true;
+    m_feedingInput = feedInput;
+    bool open = m_window->PollEvents([this, feedInput](const SDL_Event& event) {
+        if (feedInput && m_input) m_input->FeedSdlEvent(event);
+    });
+    m_feedingInput = false;
+    if (!open) m_closeRequested = true;
+    return open;
+}
+
+bool GameSession::IsInteractive() const {
+    if (!m_engine) return false;
+    if (const platform::GameObject* loading = FindNamedObject(*m_engine, "loadingPanel");
+        loading && loading->IsActiveInHierarchy())
+        return false;
+    for (std::string_view name : kControlNames) {
+        const platform::Button* button = FindControl(*m_engine, name);
+        if (button && button->GetGameObject().IsActiveInHierarchy() && button->IsInteractableInHierarchy()) return true;
+    }
+    return false;
+}
+
+bool GameSession::StepUntilInteractive(float maxSeconds) {
+    const int limit = static_cast<int>(maxSeconds / kFrameSeconds);
+    for (int frame = 0; frame < limit && m_engine && !m_closeRequested; ++frame) {
+        if (IsInteractive()) return true;
+        StepFrame();
+    }
+    return IsInteractive();
+}
+
+bool GameSession::SaveScreenshot(const std::string& path, std::string* error) {
+    if (!m_engine || !m_renderer->DrawsPixels()) {
+        SetError(error, "no screenshot: nothing is drawn in this run (headless without offscreen rendering)");
+        return false;
+    }
+    m_renderer->Render();
+    platform::Image image = m_renderer->ReadPixels();
+    if (!platform::SavePng(image, path)) {
+        SetError(error, "cannot write the screenshot to '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarnhold::app

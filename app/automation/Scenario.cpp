@@ -1,0 +1,133 @@
+#include "app/automation/Scenario.h"
+
+#include "app/automation/GameDriver.h"
+#include "platform/log/Log.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tarnhold::app {
+
+namespace {
+
+StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
+    if (!step.is_object() || step.size() != 1)
+        return StepOutcome::Fail("a step is an object with exactly one action");
+    const auto& [action, value] = *step.items().begin();
+
+    if (action == "wait") {
+        if (!value.is_number()) return StepOutcome::Fail("wait wants a number of seconds");
+        return driver.Wait(value.get<double>());
+    }
+    if (action == "frames") {
+        if (!value.is_number_integer()) return StepOutcome::Fail("frames wants a whole number");
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > 1'000'000'000ULL)
+            return StepOutcome::Fail("frames wants a count from 0 to 216000");
+        return driver.Frames(value.get<long long>());
+    }
+    if (action == "press") {
+        if (!value.is_string()) return StepOutcome::Fail("press wants a control name");
+        return driver.Press(value.get<std::string>());
+    }
+    if (action == "drag") {
+        if (!value.is_object() || !value.contains("from") || !value.contains("to") ||
+            !value["from"].is_number_integer() || !value["to"].is_number_integer())
+            return StepOutcome::Fail("drag wants {\"from\": tileId, \"to\": tileId}");
+        auto inRange = [](const Json& v) {
+            return v.is_number_unsigned() ? v.get<std::uint64_t>() <= 1'000'000ULL
+                                          : v.get<long long>() >= -1'000'000 && v.get<long long>() <= 1'000'000;
+        };
+        if (!inRange(value["from"]) || !inRange(value["to"])) return StepOutcome::Fail("drag: no such tile");
+        return driver.Drag(value["from"].get<int>(), value["to"].get<int>());
+    }
+    if (action == "focus") {
+        if (!value.is_boolean()) return StepOutcome::Fail("focus wants true or false");
+        driver.Focus(value.get<bool>());
+        return {};
+    }
+    if (action == "store") return driver.Store(value);
+    if (action == "restart") {
+        if (value != true) return StepOutcome::Fail("restart wants true");
+        std::string error;
+        if (!driver.Session().Restart(&error)) return StepOutcome::Fail("restart failed: " + error);
+        return {};
+    }
+    if (action == "dump") {
+        if (!value.is_string()) return StepOutcome::Fail("dump wants a label");
+        dumps[value.get<std::string>()] = driver.Dump();
+        return {};
+    }
+    return StepOutcome::Fail("unknown action '" + action + "'");
+}
+
+}  // namespace
+
+ScenarioParse ParseScenario(const std::string& text) {
+    ScenarioParse result;
+    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        result.error = "not JSON";
+    } else if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array()) {
+        result.error = "a scenario is an object with an array \"steps\"";
+    } else {
+        result.steps = root["steps"];
+    }
+    return result;
+}
+
+ScenarioParse LoadScenarioFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ScenarioParse result;
+        result.error = "cannot read the scenario '" + path + "'";
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    ScenarioParse result = ParseScenario(text.str());
+    if (!result.Ok()) result.error = "scenario '" + path + "': " + result.error;
+    return result;
+}
+
+ScenarioResult RunScenario(GameSession& session, const Json& steps) {
+    ScenarioResult result;
+    GameDriver driver(session);
+    Json entries = Json::array();
+    Json dumps = Json::object();
+    std::size_t index = 0;
+    for (const Json& step : steps) {
+        StepOutcome outcome;
+        if (!session.Running()) {
+            outcome = StepOutcome::Fail("the game is not running");
+        } else {
+            outcome = RunStep(driver, step, dumps);
+        }
+        Json entry;
+        entry["step"] = step;
+        entry["ok"] = outcome.ok;
+        if (!outcome.ok) {
+            entry["error"] = outcome.error;
+            ++result.failedSteps;
+            platform::Log::Warning("scenario step {} failed: {}", index + 1, outcome.error);
+        }
+        entries.push_back(std::move(entry));
+        ++index;
+    }
+    result.report["steps"] = std::move(entries);
+    result.report["dumps"] = std::move(dumps);
+    return result;
+}
+
+bool WriteJsonFile(const std::string& path, const Json& value, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << value.dump(2) << '\n';
+    if (!out) {
+        std::string text = "cannot write '" + path + "'";
+        platform::Log::Error(text);
+        if (error) *error = text;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarnhold::app

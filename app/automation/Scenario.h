@@ -1,0 +1,45 @@
+#pragma once
+// Scenarios: a JSON object {"steps": [...]} played in order against a running session; each step
+// is an object with one action:
+//   {"wait": seconds}                     game time in frames of 1/60 s
+//   {"frames": n}
+//   {"press": "ControlName"}              a click through hit testing
+//   {"drag": {"from": tileId, "to": tileId}}
+//   {"focus": true|false}                 application focus
+//   {"store": {"Key": value, ...}}        stored settings
+//   {"restart": true}                     quit as the application quits, start again on the same data
+//   {"dump": "label"}                     a snapshot of the state under that label
+// A step that fails is reported with its reason and the scenario goes on.
+//
+// The report: {"steps": [{"step": <the step>, "ok": bool, "error": "..."}...], "dumps": {label: state}}.
+
+#include "app/automation/GameSession.h"
+#include "app/automation/StateDump.h"
+
+#include <string>
+
+namespace tarnhold::app {
+
+struct ScenarioParse {
+    Json steps = Json::array();
+    std::string error;  ///< empty when the text was a scenario
+    bool Ok() const { return error.empty(); }
+};
+
+/// Reads scenario text; only the outer shape is checked here, each step is checked as it runs.
+ScenarioParse ParseScenario(const std::string& text);
+/// Reads a scenario file; the error names the file.
+ScenarioParse LoadScenarioFile(const std::string& path);
+
+struct ScenarioResult {
+    Json report;
+    int failedSteps = 0;
+};
+
+/// Plays the steps on the session, which must be running.
+ScenarioResult RunScenario(GameSession& session, const Json& steps);
+
+/// Writes `report` indented; false with `error` set when the file cannot be written.
+bool WriteJsonFile(const std::string& path, const Json& value, std::string* error = nullptr);
+
+}  // namespace tarnhold::app

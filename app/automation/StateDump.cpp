@@ -1,0 +1,160 @@
+#include "app/automation/StateDump.h"
+
+#include "battlefield/EnemyBase.h"
+#include "battlefield/PlayerBase.h"
+#include "battlefield/Tile.h"
+#include "battlefield/TileSavingSystem.h"
+#include "battlefield/Tower.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/Button.h"
+#include "units/Agent.h"
+
+#include <algorithm>
+
+namespace tarnhold::app {
+
+namespace {
+
+using platform::StoredSettings;
+
+struct IntKey {
+    std::string_view key;
+    int defaultValue;
+};
+
+// The game controller's stored values with the defaults its accessors read them with.
+constexpr std::array<IntKey, 14> kStoredInts = {{
+    {"GameManagerFirstTime", 0},
+    {"CurrentLevelId", 1},
+    {"CurrentLevelNumber", 1},
+    {"ReachedToMaxLevel", 0},
+    {"PassedLevelCount", 0},
+    {"EnvironmentId", 1},
+    {"NextEnvironmentId", 2},
+    {"LevelCounter", 1},
+    {"Storage Cash", 25},
+    {"AddATowerCost", 25},
+    {"AddDTowerCost", 25},
+    {"ShowAddAgentButton", 0},
+    {"TutorialCount", 0},
+    {"Sound", 1},
+}};
+constexpr std::string_view kLevelProgressKey = "LevelProgress";
+constexpr float kLevelProgressDefault = 0.2f;
+
+Json TileEntry(const Tile& tile) {
+    Json entry;
+    entry["tileId"] = tile.GetId();
+    const Tower* tower = nullptr;
+    if (platform::GameObject* container = tile.GetContainerObject()) tower = container->GetComponent<Tower>();
+    if (tower && tower->IsAlive()) {
+        const TowerData& data = tower->GetTowerData();
+        entry["tower"] = {{"towerType", static_cast<int>(data.towerType)},
+                          {"towerId", data.towerId},
+                          {"health", tower->CurrentHealth()}};
+    } else {
+        entry["tower"] = nullptr;
+    }
+    return entry;
+}
+
+Json TilesOf(const Base* base) {
+    Json tiles = Json::array();
+    if (!base) return tiles;
+    for (const platform::Ref<Tile>& ref : base->tiles)
+        if (const Tile* tile = ref.Get()) tiles.push_back(TileEntry(*tile));
+    return tiles;
+}
+
+}  // namespace
+
+platform::GameObject* FindNamedObject(const platform::Engine& engine, std::string_view name) {
+    for (platform::GameObject* object : engine.AllObjects())
+        if (object->IsAlive() && object->GetName() == name) return object;
+    return nullptr;
+}
+
+platform::Button* FindControl(const platform::Engine& engine, std::string_view name) {
+    // Several objects may share a name (a label beside its button): take the first with a button.
+    for (platform::GameObject* object : engine.AllObjects()) {
+        if (!object->IsAlive() || object->GetName() != name) continue;
+        if (auto* button = object->GetComponent<platform::Button>()) return button;
+        if (auto* button = object->GetComponentInChildren<platform::Button>(true)) return button;
+    }
+    return nullptr;
+}
+
+Json DumpStored() {
+    Json stored;
+    for (const IntKey& k : kStoredInts) stored[std::string(k.key)] = StoredSettings::GetInt(k.key, k.defaultValue);
+    stored[std::string(kLevelProgressKey)] = StoredSettings::GetFloat(kLevelProgressKey, kLevelProgressDefault);
+    std::string tiles = StoredSettings::GetString(TileSavingSystem::kTilesDataKey, "");
+    Json parsed = Json::parse(tiles, nullptr, /*allow_exceptions=*/false);
+    stored[TileSavingSystem::kTilesDataKey] = parsed.is_discarded() ? Json(tiles) : parsed;
+    return stored;
+}
+
+Json DumpState(platform::Engine& engine, std::string_view startupScene) {
+    Json state;
+    state["stored"] = DumpStored();
+
+    GameManager* manager = GameManager::Instance().Get();
+    state["PlayerTowers"] = manager ? Json(manager->PlayerTowers) : Json(nullptr);
+    state["EnemyTowers"] = manager ? Json(manager->EnemyTowers) : Json(nullptr);
+    state["FastForward"] = manager ? Json(manager->FastForward) : Json(nullptr);
+    state["GameEndTriggered"] = manager ? Json(manager->GameEndTriggered) : Json(nullptr);
+    state["InLevelCash"] = GameManager::InLevelCash;
+    state["timeScale"] = platform::Time::TimeScale();
+
+    const Base* playerBase = manager ? manager->PlayerBase().Get() : nullptr;
+    const Base* enemyBase = manager ? manager->EnemyBase().Get() : nullptr;
+    if (!playerBase) playerBase = engine.FindObjectOfType<PlayerBase>();
+    if (!enemyBase) enemyBase = engine.FindObjectOfType<EnemyBase>();
+    state["playerTiles"] = TilesOf(playerBase);
+    state["enemyTiles"] = TilesOf(enemyBase);
+
+    int playerUnits = 0;
+    int enemyUnits = 0;
+    for (const Agent* agent : engine.FindObjectsOfType<Agent>()) {
+        if (agent->Health() <= 0.0f) continue;
+        (agent->IsEnemy() ? enemyUnits : playerUnits) += 1;
+    }
+    state["units"] = {{"player", playerUnits}, {"enemy", enemyUnits}};
+
+    Json controls = Json::object();
+    for (std::string_view name : kControlNames) {
+        const platform::Button* button = FindControl(engine, name);
+        const platform::GameObject* object = FindNamedObject(engine, name);
+        bool visible = button && object && object->IsActiveInHierarchy() && button->GetGameObject().IsActiveInHierarchy();
+        controls[std::string(name)] = {{"visible", visible},
+                                       {"interactable", visible && button->IsInteractableInHierarchy()}};
+    }
+    state["controls"] = std::move(controls);
+
+    Json panels = Json::object();
+    for (std::string_view name : kPanelNames) {
+        const platform::GameObject* object = FindNamedObject(engine, name);
+        panels[std::string(name)] = object != nullptr && object->IsActiveInHierarchy();
+    }
+    state["panels"] = std::move(panels);
+
+    Json environments = Json::array();
+    auto& scenes = engine.Scenes();
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        const platform::Scene* scene = scenes.GetSceneAt(i);
+        if (!scene || !scene->IsLoaded()) continue;
+        const std::string& name = scene->GetName();
+        bool excluded = name == startupScene ||
+                        std::find(kNonEnvironmentScenes.begin(), kNonEnvironmentScenes.end(), name) !=
+                            kNonEnvironmentScenes.end();
+        if (!excluded) environments.push_back(name);
+    }
+    state["environmentScenes"] = std::move(environments);
+    return state;
+}
+
+}  // namespace tarnhold::app

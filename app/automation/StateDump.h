@@ -1,0 +1,56 @@
+#pragma once
+// The state dump: one JSON object with what a scenario, the bot or a test wants to see of the
+// game right now. Reading it changes nothing.
+//
+//   "stored"             every stored key of the game controller and "TilesData", as the accessors
+//                        read them (their default where a key is absent; TilesData parsed when it
+//                        is JSON, else its text)
+//   "PlayerTowers", "EnemyTowers", "FastForward", "GameEndTriggered"   the controller's run-time
+//                        state (null without a controller)
+//   "InLevelCash", "timeScale"
+//   "playerTiles", "enemyTiles"   per tile in base order: {"tileId", "tower"}; "tower" is
+//                        {"towerType", "towerId", "health"} or null
+//   "units"              {"player": n, "enemy": n} living units
+//   "controls"           per named control: {"visible", "interactable"} (both false when missing)
+//   "panels"             per panel: shown or not
+//   "environmentScenes"  loaded scenes other than the gameplay, start-up, loading and shop scenes
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string_view>
+
+namespace platform {
+class Button;
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace tarnhold::app {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr std::array<std::string_view, 14> kControlNames = {
+    "BattleButton",      "AgentTowerButton",   "DinoTowerButton",          "AgentTowerButtonRewarded",
+    "DinoTowerButtonRewarded", "FastForwardButton", "SoundButton",          "ContinueButton",
+    "ClaimButton",       "NoClaimButton",      "RetryButton",              "RestartButton",
+    "PrivacyPolicyButton", "ShopButton"};
+
+inline constexpr std::array<std::string_view, 5> kPanelNames = {
+    "mainPanel", "levelCompletePanel", "levelCompletePanelWithRewardSys", "levelFailedPanel", "loadingPanel"};
+
+/// Scenes that are never environments.
+inline constexpr std::array<std::string_view, 5> kNonEnvironmentScenes = {"Tarnhold", "Loading", "sHOP", "Untitled",
+                                                                          "DontDestroyOnLoad"};
+
+/// The first live object with that name, active or not; nullptr if none.
+platform::GameObject* FindNamedObject(const platform::Engine& engine, std::string_view name);
+/// The Button of a named control: on the object itself or below it, active or not.
+platform::Button* FindControl(const platform::Engine& engine, std::string_view name);
+
+/// The stored values only (the "stored" member of the dump).
+Json DumpStored();
+/// The whole state. `startupScene` is left out of "environmentScenes" too.
+Json DumpState(platform::Engine& engine, std::string_view startupScene = {});
+
+}  // namespace tarnhold::app
