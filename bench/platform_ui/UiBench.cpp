@@ -19,7 +19,7 @@ namespace {
 using namespace platform;
 
 struct Hud {
-    explicit Hud(int bars) {
+    explicit Hud(int bars, int worldObjects = 0) {
         Screen::SetSize(1080, 1920);
         input = &engine.AddService<InputService>();
         ui = &engine.AddService<UiSystem>();
@@ -54,6 +54,8 @@ struct Hud {
             fill.SetFillAmount(0.25f + 0.5f * static_cast<float>(i % 3) / 2.0f);
             fill.SetRaycastTarget(false);
         }
+        // The battlefield around the interface: objects the interface must look past.
+        for (int i = 0; i < worldObjects; ++i) GameObject::Create("Unit");
     }
     ~Hud() { Screen::SetSize(540, 960); }
 
@@ -76,7 +78,7 @@ void BM_UiBuildDrawList(benchmark::State& state) {
 BENCHMARK(BM_UiBuildDrawList)->Arg(10)->Arg(40)->Arg(160);
 
 void BM_UiPointerFrame(benchmark::State& state) {
-    Hud hud(static_cast<int>(state.range(0)));
+    Hud hud(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     bool down = false;
     for (auto _ : state) {
         down = !down;
@@ -88,6 +90,6 @@ void BM_UiPointerFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(hud.ui->IsPointerOverUi());
     }
 }
-BENCHMARK(BM_UiPointerFrame)->Arg(10)->Arg(40)->Arg(160);
+BENCHMARK(BM_UiPointerFrame)->Args({10, 0})->Args({40, 0})->Args({160, 0})->Args({40, 1000});
 
 }  // namespace

@@ -48,15 +48,19 @@ void UiSystem::Collect() {
 }
 
 void UiSystem::Walk(GameObject& object, const UiPlacement& placement, float alpha, bool blocks, float canvasScale) {
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->IsEnabled()) continue;
+    // One pass over the components for the groups (they apply to this object's own graphics too),
+    // one for what draws and clicks; no lists are built per object.
+    for (const auto& component : object.Components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (!group || !group->IsAlive() || !group->IsEnabled()) continue;
         alpha *= group->GetAlpha();
         blocks = blocks && group->BlocksRaycasts();
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>())
-        if (graphic->IsEnabled()) m_items.push_back({graphic, placement, alpha, blocks, canvasScale});
-    for (Button* button : object.GetComponents<Button>())
-        if (button->IsEnabled()) m_buttons.push_back(button);
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive() || !component->IsEnabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) m_items.push_back({graphic, placement, alpha, blocks, canvasScale});
+        else if (auto* button = dynamic_cast<Button*>(component.get())) m_buttons.push_back(button);
+    }
 
     for (Transform* child : object.GetTransform().Children()) {
         GameObject& childObject = child->GetGameObject();
