@@ -1,0 +1,172 @@
+// Arrows: flight, the assigned target taking the damage whatever was touched, the time-out and
+// the trail's side colour.
+
+#include "UnitsFixture.h"
+
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/TrailRenderer.h"
+#include "units/Arrow.h"
+#include "units/ArrowSpawner.h"
+
+namespace tarnhold::testing {
+namespace {
+
+class ArrowTest : public UnitsTest {
+protected:
+    /// A spawner standing at `position` firing the fixture's "Arrow" template from there.
+    ArrowSpawner& Spawner(const glm::vec3& position) {
+        platform::GameObject& object = platform::GameObject::Create("Bow");
+        object.GetTransform().SetPosition(position);
+        auto& spawner = object.AddComponent<ArrowSpawner>();
+        spawner.arrowTemplate = {"Arrow"};
+        return spawner;
+    }
+};
+
+TEST_F(ArrowTest, SpawnerStartsArrowsWorldAlignedAtItsPointWithTheAttackersLayersAndDamage) {
+    Agent& target = AddStandingUnit(true, {5, 0, 5}, 100);
+    ArrowSpawner& spawner = Spawner({0, 1, 0});
+    EXPECT_EQ(spawner.FaceTarget({5, 0, 5}), glm::quat(1, 0, 0, 0));
+    Arrow* arrow = spawner.InstantiateArrow(&target, kPlayerTargets, 12);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetTransform().GetPosition(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(arrow->GetTransform().GetRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(arrow->Layers(), kPlayerTargets);
+    EXPECT_EQ(arrow->TargetedAgent(), &target);
+    EXPECT_EQ(arrow->GetDamage(), 12);
+}
+
+TEST_F(ArrowTest, ArrowThatTouchesAnotherEnemyDamagesOnlyItsTarget) {
+    Agent& decoy = AddStandingUnit(true, {0, 0, 3}, 100);
+    Agent& target = AddStandingUnit(true, {0, 0, 8}, 100);
+    Arrow* arrow = Spawner({0, 0.6f, 0}).InstantiateArrow(&target, kPlayerTargets, 25);
+    ASSERT_NE(arrow, nullptr);
+    const platform::Ref<Arrow> flying(arrow);
+    const float start = platform::Time::GameTime();
+    ASSERT_TRUE(StepUntil([&] { return !flying; }, 1.0f));
+    EXPECT_LT(platform::Time::GameTime() - start, 8.0f / 12.0f) << "the flight ended at the decoy, before the target";
+    EXPECT_EQ(decoy.Health(), 100.0f);
+    EXPECT_EQ(target.Health(), 75.0f);
+}
+
+TEST_F(ArrowTest, ArrowThatTimesOutWithoutTouchingAnythingStillDamagesItsLivingTarget) {
+    Agent& target = AddStandingUnit(true, {0, 0, 35}, 100);
+    Arrow* arrow = Spawner({0, 0.6f, 0}).InstantiateArrow(&target, kPlayerTargets, 25);
+    ASSERT_NE(arrow, nullptr);
+    const platform::Ref<Arrow> flying(arrow);
+    const float destroyAfter = arrow->destroyAfter;
+    const float start = platform::Time::GameTime();
+    ASSERT_TRUE(StepUntil([&] { return !flying; }, 3.0f));
+    const float flight = platform::Time::GameTime() - start;
+    EXPECT_GT(flight, destroyAfter - kFrame);
+    EXPECT_LE(flight, destroyAfter + 2 * kFrame + platform::Time::FixedDeltaTime());
+    EXPECT_EQ(target.Health(), 75.0f);
+}
+
+TEST_F(ArrowTest, DefaultArrowFliesFiveMetresASecondForAtMostTwoSeconds) {
+    platform::GameObject& object = platform::GameObject::Create("Arrow");
+    Arrow& arrow = object.AddComponent<Arrow>();
+    const platform::Ref<Arrow> flying(arrow);
+    glm::vec3 last{0.0f};
+    while (flying && platform::Time::GameTime() < 3.0f) {
+        last = object.GetTransform().GetPosition();
+        Frame();
+    }
+    EXPECT_FALSE(flying);
+    EXPECT_NEAR(last.z, 10.0f, 5.0f * (kFrame + platform::Time::FixedDeltaTime()));
+    EXPECT_FLOAT_EQ(last.x, 0.0f);
+}
+
+TEST_F(ArrowTest, TimePassedEqualToDestroyAfterDoesNotYetEndTheFlight) {
+    platform::GameObject& object = platform::GameObject::Create("Arrow");
+    Arrow& arrow = object.AddComponent<Arrow>();
+    arrow.destroyAfter = 0.5f;
+    const platform::Ref<Arrow> flying(arrow);
+    engine.Step(0.25f);
+    engine.Step(0.25f);
+    ASSERT_EQ(arrow.TimePassed(), 0.5f);
+    arrow.FixedUpdate();
+    EXPECT_FALSE(arrow.HasEnded());
+    engine.Step(0.25f);  // its physics steps still see 0.5; its update makes it 0.75
+    EXPECT_FALSE(arrow.HasEnded());
+    engine.Step(0.02f);
+    EXPECT_FALSE(flying);
+}
+
+TEST_F(ArrowTest, TargetDestroyedInFlightLeavesTheArrowFlyingStraightAndDamagingNothing) {
+    Agent& target = AddStandingUnit(true, {6, 0, 30}, 100);
+    Agent& bystander = AddStandingUnit(true, {-10, 0, 0}, 100);
+    Arrow* arrow = Spawner({0, 0.6f, 0}).InstantiateArrow(&target, kPlayerTargets, 25);
+    ASSERT_NE(arrow, nullptr);
+    const platform::Ref<Arrow> flying(arrow);
+    Frame(3);
+    platform::Destroy(target.GetGameObject());
+    Frame();
+    const glm::quat heading = arrow->GetTransform().GetRotation();
+    Frame(20);
+    ASSERT_TRUE(flying);
+    EXPECT_EQ(arrow->GetTransform().GetRotation(), heading);
+    ASSERT_TRUE(StepUntil([&] { return !flying; }, 3.0f));
+    EXPECT_EQ(bystander.Health(), 100.0f);
+}
+
+TEST_F(ArrowTest, BoxModeEndsOnAnyLayerAndStillHurtsOnlyTheTarget) {
+    Agent& target = AddStandingUnit(true, {0, 0, 20}, 100);
+    platform::GameObject& wall = platform::GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 0.5f, 4});
+    wall.AddComponent<platform::BoxCollider>().SetSize({6, 3, 0.5f});
+    Arrow* arrow = Spawner({0, 0.6f, 0}).InstantiateArrow(&target, kPlayerTargets, 25);
+    ASSERT_NE(arrow, nullptr);
+    arrow->boxCollision = true;
+    arrow->boxSize = {0.1f, 0.1f, 0.3f};
+    arrow->useYRot = false;
+    const platform::Ref<Arrow> flying(arrow);
+    ASSERT_TRUE(StepUntil([&] { return !flying; }, 1.0f)) << "the wall on layer 0 should stop a box-mode arrow";
+    EXPECT_EQ(target.Health(), 75.0f);
+}
+
+TEST_F(ArrowTest, TrailIsRedOnlyForTheRedTargetLayers) {
+    gm->redAgentArrowTrail = platform::MakeMaterial("RedTrail");
+    gm->blueAgentArrowTrail = platform::MakeMaterial("BlueTrail");
+    Agent& target = AddStandingUnit(true, {0, 0, 10}, 100);
+    ArrowSpawner& spawner = Spawner({0, 0.6f, 0});
+    const struct {
+        std::uint32_t layers;
+        const platform::MaterialPtr& expected;
+    } cases[] = {{kEnemyTargets, gm->redAgentArrowTrail}, {kPlayerTargets, gm->blueAgentArrowTrail},
+                 {kEnemyTargets | 1u, gm->blueAgentArrowTrail}};
+    for (const auto& c : cases) {
+        Arrow* arrow = spawner.InstantiateArrow(&target, c.layers, 1);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->trailRenderer->GetSharedMaterial(), c.expected) << "layers " << c.layers;
+        platform::Destroy(arrow->GetGameObject());
+    }
+}
+
+TEST_F(ArrowTest, CoinsArePaidWhenTheArcherShootsEvenIfTheArrowLandsOnADeadTarget) {
+    TowerData data = Data(false, "Archer");
+    data.maxAgentsAtATime = 1;
+    data.spawnInSeconds = 100.0f;
+    data.attackReward = 11;
+    AddTower(false, {0, 0, -15}, data);
+    AddTower(true, {0, 0, 25}, QuietData(true));
+    Agent& victim = AddStandingUnit(true, {0, 0, -4}, 100);
+    const int coinsBefore = GameManager::StorageCash();
+
+    hub->BattleButtonPressed();
+    ASSERT_TRUE(StepUntil([&] { return arrows > 0; }, 10.0f)) << "the archer never shot";
+    EXPECT_EQ(GameManager::StorageCash(), coinsBefore + 11);
+    EXPECT_EQ(GameManager::InLevelCash, 11);
+    victim.ReceiveDamage(1000);
+    const std::vector<Arrow*> inFlight = platform::FindObjectsOfType<Arrow>();
+    ASSERT_EQ(inFlight.size(), 1u);
+    const platform::Ref<Arrow> flying(inFlight[0]);
+    ASSERT_TRUE(StepUntil([&] { return !flying; }, 3.0f));
+    EXPECT_EQ(victim.Health(), 0.0f);
+    EXPECT_EQ(GameManager::InLevelCash, 11) << "a landing earns nothing more";
+}
+
+}  // namespace
+}  // namespace tarnhold::testing

@@ -1,0 +1,182 @@
+// Whole-battle behaviour of units with real towers, navigation, physics and animation.
+
+#include "UnitsFixture.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "units/AnimationsManager.h"
+
+#include <glm/glm.hpp>
+
+namespace tarnhold::testing {
+namespace {
+
+using Quorvel::Events::AgentEvents;
+using BattleTest = UnitsTest;
+
+TEST_F(BattleTest, PlayerUnitWalksToTheNearestEnemyTowerAttacksOnTheClipBeatAndPaysPerAttack) {
+    TowerData playerData = Data(false);
+    playerData.maxAgentsAtATime = 1;
+    playerData.spawnInSeconds = 100.0f;
+    playerData.attackReward = 7;
+    playerData.agentDamage = 1;
+    AddTower(false, {0, 0, -15}, playerData);
+    Tower& nearTower = AddTower(true, {3, 0, 5}, QuietData(true));
+    Tower& farTower = AddTower(true, {-3, 0, 20}, QuietData(true));
+    const int coinsBefore = GameManager::StorageCash();
+
+    hub->BattleButtonPressed();
+    ASSERT_EQ(Units().size(), 1u);
+    Agent& unit = *Units()[0];
+    EXPECT_EQ(unit.TowerDestination(), &nearTower);
+    EXPECT_EQ(unit.Reward(), 7);
+
+    ASSERT_TRUE(StepUntil([&] { return unit.IsTowerDestination(); }, 15.0f)) << "the unit never reached the tower";
+    EXPECT_LT(glm::distance(unit.GetTransform().GetPosition(), nearTower.GetTransform().GetPosition()),
+              unit.towerStoppingDistance);
+    EXPECT_TRUE(unit.NavAgent()->IsStopped());
+
+    std::vector<float> attackTimes;
+    int health = nearTower.CurrentHealth();
+    for (int frame = 0; frame < 9 * 60; ++frame) {
+        Frame();
+        if (nearTower.CurrentHealth() != health) {
+            health = nearTower.CurrentHealth();
+            attackTimes.push_back(platform::Time::GameTime());
+        }
+    }
+    ASSERT_GE(attackTimes.size(), 5u);
+    // The soldier's clip runs 0.6 s up to Shoot, then the controller waits 1 / fire rate = 1 s.
+    for (std::size_t i = 1; i < attackTimes.size(); ++i)
+        EXPECT_NEAR(attackTimes[i] - attackTimes[i - 1], 1.6f, 2.5f * kFrame) << "between attacks " << i << " and " << i + 1;
+
+    const int attacks = nearTower.TotalHealth() - nearTower.CurrentHealth();
+    EXPECT_EQ(attacks, static_cast<int>(attackTimes.size()));
+    EXPECT_EQ(GameManager::StorageCash(), coinsBefore + 7 * attacks);
+    EXPECT_EQ(GameManager::InLevelCash, 7 * attacks);
+    EXPECT_EQ(farTower.CurrentHealth(), farTower.TotalHealth());
+}
+
+TEST_F(BattleTest, UnitsOfBothSidesMeetFightAndTheLoserLeavesItsTowersList) {
+    AgentEventLog log;
+    TowerData playerData = Data(false);
+    playerData.maxAgentsAtATime = 1;
+    playerData.spawnInSeconds = 100.0f;
+    playerData.agentDamage = 30;
+    TowerData enemyData = Data(true);
+    enemyData.maxAgentsAtATime = 1;
+    enemyData.spawnInSeconds = 100.0f;
+    enemyData.agentHealth = 40;
+    enemyData.agentDamage = 10;
+    enemyData.attackReward = 9;
+    Tower& playerTower = AddTower(false, {0, 0, -12}, playerData);
+    Tower& enemyTower = AddTower(true, {0, 0, 12}, enemyData);
+
+    hub->BattleButtonPressed();
+    ASSERT_EQ(UnitsOf(false).size(), 1u);
+    ASSERT_EQ(UnitsOf(true).size(), 1u);
+    Agent& player = *UnitsOf(false)[0];
+    Agent& enemy = *UnitsOf(true)[0];
+    EXPECT_EQ(enemy.Reward(), 0) << "enemy units earn nothing";
+    const platform::Ref<Agent> enemyRef(enemy);
+
+    ASSERT_TRUE(StepUntil([&] { return enemyTower.SpawnedAgentCount() == 0; }, 20.0f)) << "nobody died";
+    EXPECT_EQ(playerTower.SpawnedAgentCount(), 1);
+    EXPECT_EQ(enemy.Health(), 0.0f);
+    EXPECT_GT(player.Health(), 0.0f);
+    EXPECT_FALSE(enemy.NavAgent()->IsEnabled());
+    EXPECT_EQ(enemy.animationManager->CurrentAnimation(), AnimationsManager::Animations::Death);
+    EXPECT_FALSE(enemy.LocalAwareness());
+    EXPECT_EQ(GameManager::InLevelCash, 2 * playerData.attackReward) << "two blows of 30 kill a unit of 40";
+
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(log.events[0].Event, AgentEvents::Death);
+    EXPECT_TRUE(log.events[0].IsEnemyAgent);
+    EXPECT_EQ(log.events[0].AgentTowerData, enemyTower.GetTowerData());
+
+    // Removal after the death delay, with the enemy side's explosion.
+    Seconds(enemy.deathDelay - 0.1f);
+    EXPECT_TRUE(enemyRef);
+    Seconds(0.2f);
+    EXPECT_FALSE(enemyRef);
+    EXPECT_EQ(redExplosions, 1);
+    EXPECT_EQ(blueExplosions, 0);
+
+    // The winner goes on to the enemy tower.
+    ASSERT_TRUE(StepUntil([&] { return player.IsTowerDestination(); }, 15.0f));
+    EXPECT_EQ(player.TowerDestination(), &enemyTower);
+}
+
+TEST_F(BattleTest, TowerWithOneUnitAtATimeSpawnsAgainOnlyAfterItsUnitDied) {
+    TowerData data = Data(false);
+    data.maxAgentsAtATime = 1;
+    data.spawnInSeconds = 0.5f;
+    Tower& tower = AddTower(false, {0, 0, -15}, data);
+    AddTower(true, {0, 0, 25}, QuietData(true));
+
+    hub->BattleButtonPressed();
+    Seconds(3.0f);
+    ASSERT_EQ(Units().size(), 1u);
+    EXPECT_EQ(tower.SpawnedAgentCount(), 1);
+
+    Agent& first = *Units()[0];
+    first.ReceiveDamage(1000);
+    EXPECT_EQ(tower.SpawnedAgentCount(), 0);
+    ASSERT_TRUE(StepUntil([&] { return tower.SpawnedAgentCount() == 1; }, 0.5f + 2 * kFrame));
+    EXPECT_EQ(Units().size(), 2u) << "the dead unit stays until its removal";
+    EXPECT_NE(tower.SpawnedAgents()[0].Get(), &first);
+}
+
+TEST_F(BattleTest, FastForwardReachesOnlyTheUnitsAliveAtTheChange) {
+    TowerData data = Data(false);
+    data.spawnInSeconds = 1.0f;
+    Tower& tower = AddTower(false, {0, 0, -15}, data);
+    AddTower(true, {0, 0, 25}, QuietData(true));
+
+    hub->BattleButtonPressed();
+    Seconds(1.5f);
+    const std::vector<Agent*> before = Units();
+    ASSERT_EQ(before.size(), 2u);
+    const float speed = before[0]->DefaultAgentSpeed();
+    ASSERT_GT(speed, 0.0f);
+
+    gm->FastForward = 3;
+    hub->FastForwardValueChanged();
+    for (Agent* unit : before) {
+        EXPECT_FLOAT_EQ(unit->NavAgent()->speed, speed * 3.0f);
+        EXPECT_FLOAT_EQ(unit->animationManager->animator->GetSpeed(), 3.0f);
+    }
+
+    ASSERT_TRUE(StepUntil([&] { return tower.SpawnedAgentCount() == 3; }, 1.0f));
+    Agent* later = tower.SpawnedAgents().back().Get();
+    ASSERT_NE(later, nullptr);
+    Frame();
+    EXPECT_FLOAT_EQ(later->NavAgent()->speed, speed);
+    EXPECT_FLOAT_EQ(later->animationManager->animator->GetSpeed(), 1.0f);
+}
+
+TEST_F(BattleTest, EndOfBattleLeavesUnitsStandingIdleWithoutTargets) {
+    TowerData data = Data(false);
+    data.maxAgentsAtATime = 1;
+    AddTower(false, {0, 0, -15}, data);
+    AddTower(true, {0, 0, 10}, QuietData(true));
+    hub->BattleButtonPressed();
+    Seconds(1.0f);
+    Agent& unit = *Units()[0];
+    ASSERT_NE(unit.TowerDestination(), nullptr);
+
+    hub->BattleCompleted();
+    EXPECT_FALSE(unit.LocalAwareness());
+    EXPECT_EQ(unit.TowerDestination(), nullptr);
+    EXPECT_EQ(unit.AgentDestination(), nullptr);
+    EXPECT_TRUE(unit.NavAgent()->IsStopped());
+    EXPECT_EQ(unit.animationManager->CurrentAnimation(), AnimationsManager::Animations::Idle);
+    const glm::vec3 where = unit.GetTransform().GetPosition();
+    Seconds(2.0f);
+    EXPECT_LT(glm::distance(unit.GetTransform().GetPosition(), where), 1.0f) << "only the slowing down moves it";
+    EXPECT_FALSE(unit.LocalAwareness());
+}
+
+}  // namespace
+}  // namespace tarnhold::testing
