@@ -13,7 +13,8 @@ namespace {
 StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
     if (!step.is_object() || step.size() != 1)
         return StepOutcome::Fail("a step is an object with exactly one action");
-    const auto& [action, value] = *step.items().begin();
+    const std::string action = step.begin().key();
+    const Json& value = step.begin().value();
 
     if (action == "wait") {
         if (!value.is_number()) return StepOutcome::Fail("wait wants a number of seconds");

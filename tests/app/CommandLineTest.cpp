@@ -1,0 +1,75 @@
+#include "app/automation/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnhold::app {
+namespace {
+
+ParseResult Parse(const std::vector<const char*>& args) { return ParseCommandLine(args); }
+
+TEST(CommandLine, NoArgumentsOpensTheWindowWithDefaults) {
+    ParseResult r = Parse({});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.autoplay);
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_FALSE(r.options.dataDir.has_value());
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+    ParseResult r = Parse({"--headless", "--data-dir", "/tmp/a b", "--seed=42", "--screenshot", "s.png",
+                           "--script=run.json", "--report", "out.json"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/a b"));
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.screenshot, "s.png");
+    EXPECT_EQ(r.options.script, "run.json");
+    EXPECT_EQ(r.options.report, "out.json");
+
+    ParseResult bot = Parse({"--autoplay", "--levels", "3", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(bot.Ok()) << bot.error;
+    EXPECT_TRUE(bot.options.autoplay);
+    EXPECT_EQ(bot.options.levels, 3);
+    EXPECT_EQ(bot.options.seed, 18446744073709551615u);
+}
+
+TEST(CommandLine, HelpWinsOverEverythingElse) {
+    ParseResult r = Parse({"--report", "x.json", "-h"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_TRUE(r.options.help);
+    EXPECT_NE(UsageText().find("--data-dir"), std::string::npos);
+}
+
+struct BadCase {
+    std::vector<const char*> args;
+    const char* mentions;  // the error names what is wrong
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAReason) {
+    ParseResult r = Parse(GetParam().args);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
+                         ::testing::Values(BadCase{{"--fullscreen"}, "unknown option '--fullscreen'"},
+                                           BadCase{{"level3"}, "unexpected argument 'level3'"},
+                                           BadCase{{"--seed"}, "--seed needs a value"},
+                                           BadCase{{"--seed", "-1"}, "--seed wants a whole number"},
+                                           BadCase{{"--seed", "12abc"}, "not '12abc'"},
+                                           BadCase{{"--seed", "18446744073709551616"}, "--seed wants"},
+                                           BadCase{{"--data-dir="}, "--data-dir needs a value"},
+                                           BadCase{{"--headless=yes"}, "--headless takes no value"},
+                                           BadCase{{"--autoplay", "--levels", "0"}, "at least 1"},
+                                           BadCase{{"--levels", "2"}, "--levels needs --autoplay"},
+                                           BadCase{{"--report", "r.json"}, "--report needs --script"},
+                                           BadCase{{"--script", "a.json", "--autoplay"}, "cannot be combined"}));
+
+}  // namespace
+}  // namespace tarnhold::app
