@@ -1,0 +1,200 @@
+#include "content/Definitions.h"
+
+#include "platform/core/Templates.h"
+#include "platform/data/Resources.h"
+#include "platform/log/Log.h"
+#include "battlefield/TileSavingSystem.h"
+#include "levels/LevelSo.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace tarnhold::content {
+namespace {
+
+std::string FileLabel(std::string_view folder, const std::filesystem::path& file) {
+    std::string label(folder);
+    if (!label.empty() && label.back() != '/') label += '/';
+    return label + file.filename().string();
+}
+
+std::string RelativePath(std::string_view folder, const std::filesystem::path& file) {
+    return FileLabel(folder, file);
+}
+
+const char* KindName(TowerType kind) { return kind == TowerType::DinoTower ? "DinoTower (1)" : "AgentTower (0)"; }
+
+std::optional<platform::JsonValue> ReadJson(const std::filesystem::path& path, const std::string& label, DefinitionReport& report) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        report.Add(label + ": cannot be read");
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::JsonResult<platform::JsonValue> parsed = platform::ParseJson(text.str());
+    if (!parsed) {
+        report.Add(label + ": " + parsed.Error());
+        return std::nullopt;
+    }
+    return std::move(parsed).Value();
+}
+
+
+}  // namespace
+
+void DefinitionReport::Add(std::string line) {
+    platform::Log::Error("Definitions: {}", line);
+    errors.push_back(std::move(line));
+}
+
+int TowerCatalogue::ContiguousLevels() const {
+    int level = 0;
+    for (const TowerSo* so : towers) {
+        if (so->towerData.towerId != level + 1) break;
+        ++level;
+    }
+    return level;
+}
+
+TowerCatalogue LoadTowerCatalogue(std::string_view folder, TowerType kind, const platform::TemplateRegistry* templates,
+                                  DefinitionReport& report) {
+    TowerCatalogue catalogue;
+    std::optional<std::vector<std::filesystem::path>> files = platform::Resources::JsonFiles(folder);
+    if (!files) {
+        report.Add(std::string(folder) + ": folder is missing");
+        return catalogue;
+    }
+    std::map<int, std::string> seenLevels;
+    for (const std::filesystem::path& file : *files) {
+        const std::string label = FileLabel(folder, file);
+        const TowerSo* so = platform::Resources::Load<TowerSo>(RelativePath(folder, file));
+        if (!so) {
+            report.Add(label + ": does not read as a tower definition (see the error above for the field)");
+            continue;
+        }
+        const TowerData& d = so->towerData;
+        bool good = true;
+        auto fail = [&](const std::string& field, const std::string& what) {
+            report.Add(label + ": towerData." + field + " " + what);
+            good = false;
+        };
+        if (d.towerType != kind) fail("towerType", std::string("must be ") + KindName(kind) + " in this folder");
+        if (d.towerId < 1) fail("towerId", "must be 1 or more, is " + std::to_string(d.towerId));
+        else if (auto it = seenLevels.find(d.towerId); it != seenLevels.end())
+            fail("towerId", std::to_string(d.towerId) + " is also used by " + it->second);
+        if (d.towerHealth <= 0) fail("towerHealth", "must be above 0, is " + std::to_string(d.towerHealth));
+        if (d.agentHealth <= 0) fail("agentHealth", "must be above 0, is " + std::to_string(d.agentHealth));
+        if (!(d.spawnInSeconds > 0.0f)) fail("spawnInSeconds", "must be above 0");
+        if (d.maxAgentsAtATime < 1) fail("maxAgentsAtATime", "must be 1 or more");
+        if (templates) {
+            if (!d.towerTemplate.IsSet() || !templates->Has(d.towerTemplate.name))
+                fail("towerTemplate", "names no registered template: \"" + d.towerTemplate.name + "\"");
+            if (!d.agentToSpawn.IsSet() || !templates->Has(d.agentToSpawn.name))
+                fail("agentToSpawn", "names no registered template: \"" + d.agentToSpawn.name + "\"");
+        }
+        if (!good) continue;
+        seenLevels.emplace(d.towerId, label);
+        catalogue.towers.push_back(so);
+    }
+    std::stable_sort(catalogue.towers.begin(), catalogue.towers.end(),
+                     [](const TowerSo* a, const TowerSo* b) { return a->towerData.towerId < b->towerData.towerId; });
+    const int contiguous = catalogue.ContiguousLevels();
+    if (contiguous != static_cast<int>(catalogue.towers.size()))
+        report.Add(std::string(folder) + ": towerId levels must run from 1 without gaps; level " + std::to_string(contiguous + 1) +
+                   " is missing");
+    return catalogue;
+}
+
+std::vector<EnvironmentRecord> LoadEnvironmentRecords(const std::function<bool(std::string_view)>& isSceneKnown,
+                                                      DefinitionReport& report) {
+    std::vector<EnvironmentRecord> records;
+    std::optional<std::vector<std::filesystem::path>> files = platform::Resources::JsonFiles(kEnvironmentsFolder);
+    if (!files) {
+        report.Add(std::string(kEnvironmentsFolder) + ": folder is missing");
+        return records;
+    }
+    std::set<int> ids;
+    for (const std::filesystem::path& file : *files) {
+        const std::string label = FileLabel(kEnvironmentsFolder, file);
+        std::optional<platform::JsonValue> json = ReadJson(platform::Resources::Root() / kEnvironmentsFolder / file.filename(), label, report);
+        if (!json) continue;
+        EnvironmentRecord record;
+        const platform::JsonValue& j = *json;
+        if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer()) {
+            report.Add(label + ": id must be an integer");
+            continue;
+        }
+        record.id = j["id"].get<int>();
+        if (record.id < 1) {
+            report.Add(label + ": id must be 1 or more, is " + std::to_string(record.id));
+            continue;
+        }
+        if (!ids.insert(record.id).second) {
+            report.Add(label + ": id " + std::to_string(record.id) + " is used by another environment");
+            continue;
+        }
+        if (!j.contains("sceneName") || !j["sceneName"].is_string() || j["sceneName"].get<std::string>().empty()) {
+            report.Add(label + ": sceneName must be a non-empty string");
+            continue;
+        }
+        record.sceneName = j["sceneName"].get<std::string>();
+        if (isSceneKnown && !isSceneKnown(record.sceneName)) {
+            report.Add(label + ": sceneName \"" + record.sceneName + "\" is not a registered scene");
+            continue;
+        }
+        if (j.contains("icon") && j["icon"].is_string()) record.icon = j["icon"].get<std::string>();
+        records.push_back(std::move(record));
+    }
+    std::sort(records.begin(), records.end(), [](const EnvironmentRecord& a, const EnvironmentRecord& b) { return a.id < b.id; });
+    return records;
+}
+
+void CheckLevelFiles(int maxLevelId, int maxEnvironmentId, const TowerCatalogue& enemyAgents, const TowerCatalogue& enemyDinos,
+                     DefinitionReport& report) {
+    std::optional<std::vector<std::filesystem::path>> files = platform::Resources::JsonFiles(kLevelsFolder);
+    if (!files) {
+        report.Add(std::string(kLevelsFolder) + ": folder is missing");
+        return;
+    }
+    std::map<int, std::string> ids;
+    for (const std::filesystem::path& file : *files) {
+        const std::string label = FileLabel(kLevelsFolder, file);
+        const LevelSo* level = platform::Resources::Load<LevelSo>(label);
+        if (!level) {
+            report.Add(label + ": does not read as a level definition (see the error above for the field)");
+            continue;
+        }
+        auto fail = [&](const std::string& field, const std::string& what) { report.Add(label + ": " + field + " " + what); };
+        if (auto it = ids.find(level->id); it != ids.end()) fail("id", std::to_string(level->id) + " is also used by " + it->second);
+        else ids.emplace(level->id, label);
+        if (level->environmentId < 1 || level->environmentId > maxEnvironmentId)
+            fail("environmentId", "must be an environment id from 1 to " + std::to_string(maxEnvironmentId) + ", is " +
+                                      std::to_string(level->environmentId));
+        if (static_cast<int>(level->tiles.size()) != kTilesPerBase)
+            fail("tiles", "must hold " + std::to_string(kTilesPerBase) + " records, holds " + std::to_string(level->tiles.size()));
+        std::set<int> tileIds;
+        int towers = 0;
+        for (std::size_t i = 0; i < level->tiles.size(); ++i) {
+            const std::string field = "tiles[" + std::to_string(i) + "]";
+            const TileInfo& t = level->tiles[i];
+            if (t.tileId < 1 || t.tileId > kTilesPerBase) fail(field + ".tileId", "must be from 1 to " + std::to_string(kTilesPerBase));
+            else if (!tileIds.insert(t.tileId).second) fail(field + ".tileId", std::to_string(t.tileId) + " appears twice");
+            if (t.isEmpty) continue;
+            ++towers;
+            const TowerCatalogue& catalogue = t.towerType == TowerType::DinoTower ? enemyDinos : enemyAgents;
+            if (t.towerId < 1 || t.towerId > catalogue.ContiguousLevels())
+                fail(field + ".towerId", "names a tower level the enemy catalogue does not have: " + std::to_string(t.towerId));
+        }
+        // A layout without towers would be won the moment the battle starts.
+        if (towers == 0) fail("tiles", "hold no tower");
+    }
+    for (int id = 1; id <= maxLevelId; ++id)
+        if (!ids.contains(id)) report.Add(std::string(kLevelsFolder) + ": no level has id " + std::to_string(id));
+}
+
+}  // namespace tarnhold::content

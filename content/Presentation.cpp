@@ -1,0 +1,94 @@
+#include "content/Presentation.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace tarnhold::content {
+namespace {
+
+// 0 at the left end, 1 at the right end, for a swing phase of 0..1 (there and back).
+float SwingPosition(float phase) { return phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f; }
+
+}  // namespace
+
+void MultiplierNeedle::LateUpdate() {
+    platform::Animator* a = animator.Get();
+    platform::RectTransform* n = needle.Get();
+    if (!a || !n || !a->IsEnabled()) return;
+    const float t = a->GetCurrentStateInfo().normalizedTime;
+    const float phase = t - std::floor(t);
+    glm::vec2 position = n->GetAnchoredPosition();
+    position.x = (SwingPosition(phase) * 2.0f - 1.0f) * halfWidth;
+    n->SetAnchoredPosition(position);
+}
+
+void OverlayFade::LateUpdate() {
+    platform::Animator* a = animator.Get();
+    platform::UiImage* i = image.Get();
+    if (!a || !i || !i->IsEnabled()) return;
+    const platform::AnimatorStateInfo state = a->GetCurrentStateInfo();
+    const float t = std::clamp(state.normalizedTime, 0.0f, 1.0f);
+    if (state.IsName("In")) i->SetAlpha(std::min(1.0f, t * 1.5f));
+    else if (state.IsName("Out")) i->SetAlpha(1.0f - t);
+}
+
+void DragHint::OnEnable() {
+    auto* rect = GetGameObject().GetComponent<platform::RectTransform>();
+    if (rect && !_hasOrigin) {
+        _origin = rect->GetAnchoredPosition();
+        _hasOrigin = true;
+    }
+    _time = 0.0f;
+}
+
+void DragHint::Update() {
+    auto* rect = GetGameObject().GetComponent<platform::RectTransform>();
+    if (!rect || period <= 0.0f) return;
+    _time += platform::Time::UnscaledDeltaTime();
+    const float s = std::sin(glm::two_pi<float>() * _time / period);
+    rect->SetAnchoredPosition(_origin + glm::vec2(s * amplitude, 0.0f));
+}
+
+std::shared_ptr<const platform::AnimatorController> MultiplierController() {
+    static const std::shared_ptr<const platform::AnimatorController> controller = [] {
+        auto c = std::make_shared<platform::AnimatorController>("BonusMultiplier");
+        // A zone's event fires as the needle enters it, going right and then coming back.
+        constexpr int zones = static_cast<int>(std::size(kMultiplierZones));
+        std::vector<platform::AnimationEvent> events;
+        for (int i = 0; i < zones; ++i)
+            events.emplace_back(kMultiplierSwingSeconds * 0.5f * static_cast<float>(i) / zones, "ChangeMultiplier", kMultiplierZones[i]);
+        for (int i = zones - 1; i >= 0; --i)
+            events.emplace_back(kMultiplierSwingSeconds * (1.0f - 0.5f * static_cast<float>(i + 1) / zones), "ChangeMultiplier",
+                                kMultiplierZones[i]);
+        c->AddState("Swing", {"Swing", kMultiplierSwingSeconds, true, std::move(events)});
+        return c;
+    }();
+    return controller;
+}
+
+std::shared_ptr<const platform::AnimatorController> OverlayController() {
+    static const std::shared_ptr<const platform::AnimatorController> controller = [] {
+        auto c = std::make_shared<platform::AnimatorController>("Loading2");
+        c->AddInt("AnimationId");
+        c->AddState("Idle", {"Idle", 1.0f, true});
+        c->AddState("In", {"In", 0.6f, false});
+        c->AddState("Out", {"Out", 0.6f, false});
+        c->AddTransition("", "In").When("AnimationId", platform::ConditionMode::Equals, 1);
+        c->AddTransition("", "Out").When("AnimationId", platform::ConditionMode::Equals, 2);
+        return c;
+    }();
+    return controller;
+}
+
+}  // namespace tarnhold::content

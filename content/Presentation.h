@@ -1,0 +1,68 @@
+#pragma once
+// Presentation helpers of the game's own scenes: they only move or fade what the scene shows and
+// hold no game state.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace platform {
+class Animator;
+class AnimatorController;
+class RectTransform;
+class UiImage;
+}  // namespace platform
+
+namespace tarnhold::content {
+
+/// The bonus indicator: swings `needle` across the multiplier strip in step with the animator's
+/// swing clip, so the zone under the needle is the one whose clip event last fired.
+class MultiplierNeedle final : public platform::Component {
+public:
+    platform::Ref<platform::Animator> animator;
+    platform::Ref<platform::RectTransform> needle;
+    /// Half the strip's width, canvas units.
+    float halfWidth = 400.0f;
+    void LateUpdate() override;
+};
+
+/// The transition overlay's look: fades the overlay image in during the "In" state and out during
+/// the "Out" state of the overlay's animator.
+class OverlayFade final : public platform::Component {
+public:
+    platform::Ref<platform::Animator> animator;
+    platform::Ref<platform::UiImage> image;
+    void LateUpdate() override;
+};
+
+/// The dragging hint: slides the hand back and forth between two tiles of the player base.
+class DragHint final : public platform::Component {
+public:
+    /// Canvas units from the start position to each end of the slide.
+    float amplitude = 180.0f;
+    /// Seconds per full slide and back.
+    float period = 1.6f;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    glm::vec2 _origin{0.0f};
+    bool _hasOrigin = false;
+    float _time = 0.0f;
+};
+
+/// The bonus strip's swing: one looping clip whose events name the multiplier zones in order
+/// (x2, x3, x5, x3, x2 there and back), each calling ChangeMultiplier with the zone's value.
+std::shared_ptr<const platform::AnimatorController> MultiplierController();
+/// The overlay's controller: Idle, "In" for AnimationId 1, "Out" for AnimationId 2.
+std::shared_ptr<const platform::AnimatorController> OverlayController();
+
+/// Multipliers of the bonus strip's zones, left to right.
+inline constexpr float kMultiplierZones[] = {2.0f, 3.0f, 5.0f, 3.0f, 2.0f};
+/// Seconds of one swing from the left end to the right end and back.
+inline constexpr float kMultiplierSwingSeconds = 2.0f;
+
+}  // namespace tarnhold::content

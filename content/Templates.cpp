@@ -1,0 +1,271 @@
+#include "content/Templates.h"
+
+#include "battlefield/Tower.h"
+#include "battlefield/TowerData.h"
+#include "content/Definitions.h"
+#include "content/art/Materials.h"
+#include "content/art/Models.h"
+#include "content/art/Sounds.h"
+#include "content/art/Sprites.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Resources.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "ui/RewardHolder.h"
+#include "units/AgentSoundManager.h"
+#include "units/AnimationEventsReceiver.h"
+#include "units/AnimationsManager.h"
+#include "units/Agent.h"
+#include "units/Arrow.h"
+#include "units/ArrowSpawner.h"
+#include "units/FloatingHealth.h"
+#include "units/HitRenderer.h"
+#include "units/SpawningEffect.h"
+#include "units/TexturesManager.h"
+#include "units/UnitControllers.h"
+
+namespace tarnhold::content {
+namespace {
+
+using platform::GameObject;
+
+platform::MeshRenderer& AddModel(GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material) {
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+// The template carries the player's definition of its kind and level; enemy tiles hand their own
+// definition over when they build one.
+const TowerSo* PlayerDefinition(TowerType kind, int level) {
+    const char* folder = kind == TowerType::DinoTower ? kDinoTowersFolder : kAgentTowersFolder;
+    for (const TowerSo* so : platform::Resources::LoadAll<TowerSo>(folder))
+        if (so->towerData.towerId == level && so->towerData.towerType == kind) return so;
+    return nullptr;
+}
+
+void BuildTower(GameObject& root, TowerType kind, int level) {
+    root.SetTag("Drag");
+    auto& collider = root.AddComponent<platform::BoxCollider>();
+    const float modelHeight = kind == TowerType::DinoTower ? 2.6f + 0.35f * static_cast<float>(level) : 3.0f + 0.5f * static_cast<float>(level);
+    collider.SetSize({2.0f, modelHeight, 2.0f});
+    collider.SetCenter({0.0f, modelHeight * 0.5f - kTowerHeight, 0.0f});
+
+    // The first child is the part the enemy side turns around; the spawn point turns with it so
+    // units always leave through the door.
+    auto& model = GameObject::Create("Model", root.GetTransform());
+    model.GetTransform().SetLocalPosition({0.0f, -kTowerHeight, 0.0f});
+    auto& body = AddModel(model, art::TowerModel(kind, level), art::BlueBuilding());
+    auto& spawnPoint = GameObject::Create("SpawnPoint", model.GetTransform());
+    spawnPoint.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.8f});
+    auto& anchor = GameObject::Create("HealthAnchor", root.GetTransform());
+    anchor.GetTransform().SetLocalPosition({0.0f, modelHeight - kTowerHeight + 0.4f, 0.0f});
+
+    auto& outline = root.AddComponent<platform::Outline>();
+    outline.color = {1.0f, 0.9f, 0.3f, 1.0f};
+    auto& tower = root.AddComponent<Tower>();
+    tower.towerSo = PlayerDefinition(kind, level);
+    if (!tower.towerSo) platform::Log::Error("Template {}: no definition of that kind and level in the catalogue", root.GetName());
+    tower.spawnPoint = spawnPoint;
+    tower.healthText = anchor;
+    tower.renderers = {platform::Ref<platform::Renderer>(&body)};
+    tower.outlineEffect = outline;
+    root.AddComponent<SpawningEffect>();
+}
+
+enum class UnitKind { Soldier, Archer, Dino };
+
+void BuildUnit(GameObject& root, UnitKind kind) {
+    const bool dino = kind == UnitKind::Dino;
+    auto& collider = root.AddComponent<platform::CapsuleCollider>();
+    collider.SetRadius(dino ? 0.5f : 0.35f);
+    collider.SetHeight(dino ? 1.6f : 1.3f);
+    collider.SetCenter({0.0f, dino ? 0.8f : 0.65f, 0.0f});
+
+    auto& nav = root.AddComponent<platform::NavMeshAgent>();
+    nav.speed = dino ? 3.0f : 3.5f;
+    nav.radius = dino ? 0.55f : 0.4f;
+    nav.height = dino ? 1.6f : 1.3f;
+    nav.angularSpeed = 360.0f;
+    nav.updateRotation = false;  // the unit turns itself toward its path or its target
+
+    auto& textures = root.AddComponent<TexturesManager>();
+    textures.playerAgentOriginal = art::PlayerUnitTexture();
+    textures.playerAgentHit = art::PlayerUnitHitTexture();
+    textures.agentOriginal = art::EnemyUnitTexture();
+    textures.agentHit = art::EnemyUnitHitTexture();
+
+    auto& source = root.AddComponent<platform::AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetVolume(0.6f);
+    auto& sound = root.AddComponent<AgentSoundManager>();
+    sound.audioSource = source;
+    sound.swordSound = platform::Synth::Sword();
+    sound.arrowSound = platform::Synth::Arrow();
+    sound.roarSound = platform::Synth::Roar();
+    sound.attackSoundToPlay = dino ? AttackSounds::Roar : kind == UnitKind::Archer ? AttackSounds::Arrow : AttackSounds::Sword;
+
+    auto& model = GameObject::Create("Model", root.GetTransform());
+    auto& animator = model.AddComponent<platform::Animator>();
+    animator.SetController(dino ? DinoController() : kind == UnitKind::Archer ? ArcherController() : SoldierController());
+    auto& receiver = model.AddComponent<AnimationEventsReceiver>();
+
+    auto& bodyObject = GameObject::Create("Body", model.GetTransform());
+    auto& body = AddModel(bodyObject,
+                          dino ? art::DinoBody() : kind == UnitKind::Archer ? art::ArcherBody() : art::SoldierBody(), art::UnitMaterial());
+    bodyObject.AddComponent<HitRenderer>().rend = body;
+
+    auto& animations = root.AddComponent<AnimationsManager>();
+    animations.animator = animator;
+
+    auto& agent = root.AddComponent<Agent>();
+    agent.agent = nav;
+    agent.animationManager = animations;
+    agent.innerAgent = model;
+    agent.renderers = {platform::Ref<platform::Renderer>(&body)};
+    agent.localAwarenessRadius = dino ? 5.0f : 5.5f;
+    agent.agentStoppingDistance = dino ? 1.6f : kind == UnitKind::Archer ? 5.0f : 1.3f;
+    agent.towerStoppingDistance = dino ? 2.2f : kind == UnitKind::Archer ? 5.0f : 2.0f;
+    agent.fireRate = dino ? 0.8f : kind == UnitKind::Archer ? 0.9f : 1.0f;
+    receiver.agent = agent;
+
+    if (kind == UnitKind::Soldier) {
+        auto& sword = GameObject::Create("Sword", model.GetTransform());
+        AddModel(sword, art::SoldierSword(), art::PlainMaterial());
+    } else if (kind == UnitKind::Archer) {
+        auto& bow = GameObject::Create("Bow", model.GetTransform());
+        AddModel(bow, art::ArcherBow(), art::PlainMaterial());
+        auto& inHand = GameObject::Create("ArrowInHand", model.GetTransform());
+        inHand.GetTransform().SetLocalPosition({-0.2f, 0.78f, 0.22f});
+        AddModel(inHand, art::ArrowModel(), art::PlainMaterial());
+        inHand.SetActive(false);
+        agent.weaponInHand = inHand;
+        auto& muzzle = GameObject::Create("ArrowSpawnPoint", root.GetTransform());
+        muzzle.GetTransform().SetLocalPosition({0.0f, 0.9f, 0.4f});
+        auto& spawner = root.AddComponent<ArrowSpawner>();
+        spawner.arrowTemplate = platform::Template{kArrowTemplate};
+        spawner.arrowSpawnPoint = muzzle;
+    }
+    agent.AssignHitRenderers();
+    agent.AssignTexturesManager();
+    agent.AssignSoundManager();
+}
+
+void BuildArrow(GameObject& root) {
+    AddModel(root, art::ArrowModel(), art::PlainMaterial());
+    auto& trail = root.AddComponent<platform::TrailRenderer>();
+    trail.time = 0.25f;
+    trail.startWidth = 0.08f;
+    trail.SetSharedMaterial(art::BlueArrowTrail());
+    trail.SetEnabled(false);
+    auto& arrow = root.AddComponent<Arrow>();
+    arrow.speed = 14.0f;
+    arrow.destroyAfter = 2.0f;
+    arrow.trailRenderer = trail;
+    arrow.activateTrailAfter = 0.05f;
+    // Enemy units aim at the player's layers: their arrows get the red trail.
+    arrow.agentRedTarget = platform::LayerMask((1u << kPlayerTowerLayer) | (1u << kPlayerUnitLayer));
+}
+
+void BuildBurst(GameObject& root, glm::vec4 colourA, glm::vec4 colourB, int count, float speed, float gravity,
+                platform::AudioClipPtr sound) {
+    auto& particles = root.AddComponent<platform::ParticleSystem>();
+    particles.SetSharedMaterial(art::ParticleMaterial());
+    particles.duration = 0.3f;
+    particles.startLifetime = {0.5f, 1.0f};
+    particles.startSpeed = {speed * 0.5f, speed};
+    particles.startSize = {0.2f, 0.45f};
+    particles.startColorA = colourA;
+    particles.startColorB = colourB;
+    particles.gravityModifier = gravity;
+    particles.endSizeFactor = 0.3f;
+    particles.bursts = {{0.0f, count}};
+    particles.stopAction = platform::ParticleStopAction::Destroy;
+    if (sound) {
+        auto& source = root.AddComponent<platform::AudioSource>();
+        source.SetClip(std::move(sound));
+        source.SetVolume(0.7f);
+    }
+}
+
+void BuildHealthBar(GameObject& root) {
+    // Sits directly in the floating canvas with its anchors at the top-left corner, as the bar's
+    // follower expects.
+    auto& rect = root.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.SetSizeDelta({110.0f, 16.0f});
+    auto& background = root.AddComponent<platform::UiImage>();
+    background.SetSprite(art::WhiteSprite());
+    background.SetColour({0.1f, 0.1f, 0.12f, 0.85f});
+    background.SetRaycastTarget(false);
+    auto& fillRect = platform::RectTransform::Create("Fill", &root.GetTransform());
+    fillRect.Stretch();
+    fillRect.SetSizeDelta({-6.0f, -6.0f});
+    auto& fill = fillRect.GetGameObject().AddComponent<platform::UiImage>();
+    fill.SetSprite(art::WhiteSprite());
+    fill.SetColour({0.35f, 0.9f, 0.35f, 1.0f});
+    fill.SetType(platform::UiImage::Type::Filled);
+    fill.SetFillMethod(platform::UiImage::FillMethod::Horizontal);
+    fill.SetRaycastTarget(false);
+    auto& health = root.AddComponent<FloatingHealth>();
+    health.fillerImage = fill;
+}
+
+void BuildRewardHolder(GameObject& root) {
+    auto& rect = root.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.SetSizeDelta({220.0f, 70.0f});
+    auto& labelRect = platform::RectTransform::Create("Label", &root.GetTransform());
+    labelRect.Stretch();
+    auto& text = labelRect.GetGameObject().AddComponent<platform::Text>();
+    text.SetFont(std::string(platform::FontLibrary::kBold));
+    text.SetFontSize(44);
+    text.SetAlignment(platform::TextAnchor::MiddleCenter);
+    text.SetColour({1.0f, 0.85f, 0.2f, 1.0f});
+    text.SetRaycastTarget(false);
+    auto& holder = root.AddComponent<RewardHolder>();
+    holder.text = text;
+}
+
+}  // namespace
+
+std::string TowerTemplateName(TowerType kind, int level) {
+    return std::string(kind == TowerType::DinoTower ? "DinoTower" : "AgentTower") + std::to_string(level);
+}
+
+void RegisterTemplates(platform::Engine& engine) {
+    platform::TemplateRegistry& templates = engine.Templates();
+    for (TowerType kind : {TowerType::AgentTower, TowerType::DinoTower})
+        for (int level = 1; level <= kTowerTemplateLevels; ++level)
+            templates.Register(TowerTemplateName(kind, level), [kind, level](GameObject& root) { BuildTower(root, kind, level); });
+    templates.Register(kSoldierTemplate, [](GameObject& root) { BuildUnit(root, UnitKind::Soldier); });
+    templates.Register(kArcherTemplate, [](GameObject& root) { BuildUnit(root, UnitKind::Archer); });
+    templates.Register(kDinoTemplate, [](GameObject& root) { BuildUnit(root, UnitKind::Dino); });
+    templates.Register(kArrowTemplate, BuildArrow);
+    templates.Register(kRedExplosionTemplate, [](GameObject& root) {
+        BuildBurst(root, {1.0f, 0.45f, 0.2f, 1.0f}, {0.9f, 0.15f, 0.1f, 1.0f}, 40, 6.0f, 0.6f, art::ExplosionSound());
+    });
+    templates.Register(kBlueExplosionTemplate, [](GameObject& root) {
+        BuildBurst(root, {0.5f, 0.75f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}, 40, 6.0f, 0.6f, art::ExplosionSound());
+    });
+    templates.Register(kMergeParticleTemplate, [](GameObject& root) {
+        BuildBurst(root, {1.0f, 0.95f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 30, 4.0f, -0.1f, art::MergeSound());
+    });
+    templates.Register(kHealthBarTemplate, BuildHealthBar);
+    templates.Register(kRewardHolderTemplate, BuildRewardHolder);
+}
+
+}  // namespace tarnhold::content

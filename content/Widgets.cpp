@@ -1,0 +1,61 @@
+#include "content/Widgets.h"
+
+#include "content/art/Sprites.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+
+namespace tarnhold::content::widgets {
+
+platform::RectTransform& Rect(const std::string& name, platform::Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
+                              glm::vec2 position, glm::vec2 size) {
+    auto& rect = platform::RectTransform::Create(name, &parent);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+platform::RectTransform& Fill(const std::string& name, platform::Transform& parent, float inset) {
+    auto& rect = platform::RectTransform::Create(name, &parent);
+    rect.Stretch();
+    rect.SetSizeDelta({-2.0f * inset, -2.0f * inset});
+    return rect;
+}
+
+platform::UiImage& Image(platform::RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour) {
+    auto& image = rect.GetGameObject().AddComponent<platform::UiImage>();
+    image.SetSprite(sprite);
+    image.SetColour(colour);
+    return image;
+}
+
+platform::Text& Label(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour,
+                      platform::TextAnchor alignment, bool bold) {
+    auto& label = rect.GetGameObject().AddComponent<platform::Text>();
+    label.SetText(text);
+    label.SetFont(std::string(bold ? platform::FontLibrary::kBold : platform::FontLibrary::kRegular));
+    label.SetFontSize(size);
+    label.SetColour(colour);
+    label.SetAlignment(alignment);
+    label.SetWrap(false);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+platform::Text& ChildLabel(platform::Transform& parent, const std::string& text, int size, glm::vec4 colour) {
+    return Label(Fill("Label", parent), text, size, colour);
+}
+
+platform::Button& Button(platform::RectTransform& rect, glm::u8vec4 colour) {
+    glm::u8vec4 border{static_cast<std::uint8_t>(colour.r * 0.6f), static_cast<std::uint8_t>(colour.g * 0.6f),
+                       static_cast<std::uint8_t>(colour.b * 0.6f), 255};
+    auto& face = Image(rect, art::RoundedRect(colour, border));
+    auto& button = rect.GetGameObject().AddComponent<platform::Button>();
+    button.SetTargetGraphic(face);
+    return button;
+}
+
+}  // namespace tarnhold::content::widgets
