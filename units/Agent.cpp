@@ -20,11 +20,8 @@
 #include "units/ArrowSpawner.h"
 #include "units/HitRenderer.h"
 #include "units/TexturesManager.h"
-
-#if __has_include("ui/RewardInfoSpawner.h")
 #include "ui/RewardInfoSpawner.h"
-#define TARNHOLD_HAS_REWARD_INFO_SPAWNER 1
-#endif
+
 
 #include <algorithm>
 #include <array>
@@ -75,19 +72,6 @@ void AskGameCompleteCheck(Manager& manager) {
             warned = true;
             platform::Log::Warning("Agent: the game controller has no battle check yet; the battle is not decided");
         }
-    }
-}
-
-template <class Spawner>
-void ShowReward(Spawner& spawner, int reward, platform::GameObject& target) {
-    if constexpr (requires { spawner.InstantiateRewardHolder(reward, target.GetTransform()); }) {
-        spawner.InstantiateRewardHolder(reward, target.GetTransform());
-    } else if constexpr (requires { spawner.InstantiateRewardHolder(reward, &target.GetTransform()); }) {
-        spawner.InstantiateRewardHolder(reward, &target.GetTransform());
-    } else if constexpr (requires { spawner.InstantiateRewardHolder(reward, target); }) {
-        spawner.InstantiateRewardHolder(reward, target);
-    } else {
-        spawner.InstantiateRewardHolder(reward, &target);
     }
 }
 
@@ -355,13 +339,10 @@ void Agent::AttackTarget(platform::GameObject& target, Agent* agentTarget, Tower
         // Paid when the attack starts, so an arrow that later lands on a dead target still earned it.
         GameManager::InLevelCash = AddCoins(GameManager::InLevelCash, _reward);
         GameManager::SetStorageCash(AddCoins(GameManager::StorageCash(), _reward));
-#ifdef TARNHOLD_HAS_REWARD_INFO_SPAWNER
         if (platform::Ref<GameManager> manager = GameManager::Instance()) {
-            if (RewardInfoSpawner* spawner = manager->RewardInfoSpawner().Get()) ShowReward(*spawner, _reward, target);
+            if (RewardInfoSpawner* spawner = manager->RewardInfoSpawner().Get())
+                spawner->InstantiateRewardHolder(_reward, target.GetTransform());
         }
-#else
-        (void)target;
-#endif
     }
     if (AgentSoundManager* sound = agentSoundManager.Get()) sound->PlayAttackSound();
     if (ArrowSpawner* spawner = _arrowSpawner.Get()) {

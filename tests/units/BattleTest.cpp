@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "units/AnimationsManager.h"
+#include "ui/RewardInfoSpawner.h"
 
 #include <glm/glm.hpp>
 
@@ -44,6 +45,9 @@ TEST_F(BattleTest, PlayerUnitWalksToTheNearestEnemyTowerAttacksOnTheClipBeatAndP
         if (nearTower.CurrentHealth() != health) {
             health = nearTower.CurrentHealth();
             attackTimes.push_back(platform::Time::GameTime());
+            if (attackTimes.size() == 1) {
+                EXPECT_EQ(rewards->InUseCount(), 1u) << "each paid attack shows its reward";
+            }
         }
     }
     ASSERT_GE(attackTimes.size(), 5u);

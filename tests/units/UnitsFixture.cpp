@@ -2,6 +2,9 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/RewardInfoSpawner.h"
 #include "units/Arrow.h"
 #include "units/FloatingHealth.h"
 
@@ -23,6 +26,11 @@ UnitsTest::UnitsTest()
     controller.redBuildingExplosion = {"RedExplosion"};
     controller.blueBuildingExplosion = {"BlueExplosion"};
     controller.healthBarTemplate = {"HealthBar"};
+    auto& canvas = platform::RectTransform::Create("FloatingCanvas").GetGameObject().AddComponent<platform::Canvas>();
+    rewards = &platform::GameObject::Create("Rewards").AddComponent<RewardInfoSpawner>();
+    rewards->canvas = &canvas;
+    rewards->initialPool = 2;
+    controller.rewardInfoSpawner = rewards;
     controller.InIt();
     gm = &controller;
 

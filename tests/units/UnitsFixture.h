@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/SettingsStore.h"
 #include "units/Agent.h"
+#include "ui/RewardInfoSpawner.h"
 #include "units/UnitTemplates.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ protected:
     platform::NavigationWorld& navigation;
     GameplayEvents* hub = nullptr;
     GameManager* gm = nullptr;
+    RewardInfoSpawner* rewards = nullptr;
     Base* playerBase = nullptr;
     Base* enemyBase = nullptr;
     std::deque<TowerSo> definitions;
