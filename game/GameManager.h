@@ -210,6 +210,29 @@ public:
     void PlayConfetti();
     void Loading2In();
     void Loading2Out();
+    // --- Battle outcome (GameManagerOutcome.cpp) ---
+    /// Decides the battle once a side has no towers (on the registered Instance): the enemy side
+    /// is tested first, so both sides empty counts as a win. Does nothing once decided.
+    void GameCompleteCheck();
+    /// The win: confetti, report to the publisher, OnLevelComplete(number), then the routine that
+    /// stores the next level, number and environment rotation at once and shows the overlay after
+    /// `delay` game seconds and the level-complete panel Loading2::Delay() - 0.1 s later.
+    void LevelComplete(float delay);
+    /// The loss: OnLevelFailed(number); overlay after `delay`, then the level-failed panel. Stores
+    /// nothing.
+    void LevelFailed(float delay);
+    /// Result panels: Home hides the win panel and loads the stored current level (after a win the
+    /// next one); Retry loads it again; NextLevel only goes back to the main panel; Restart replays
+    /// the level last loaded under its old number.
+    void Home();
+    void Retry();
+    void NextLevel();
+    void Restart();
+    /// Raise OnAdsShown; RewardedAdShown raises OnRewardedAdShown first. InterstitialAdShown is the
+    /// close callback of every interstitial.
+    static void AdShown();
+    static void RewardedAdShown();
+    static void InterstitialAdShown();
 
     // --- Engine callbacks ---
     void Awake() override;
@@ -225,6 +248,10 @@ private:
     /// Runs a link, or logs which one is missing and why it was wanted.
     void CallLink(const std::function<void()>& link, std::string_view what) const;
     void KeepScreenAwake() const;
+    platform::Routine LevelCompleteRoutine(float delay);
+    platform::Routine LevelFailedRoutine(float delay);
+    /// Seconds from the overlay's in-animation to the result panel.
+    float ResultPanelDelay() const;
 
     static inline platform::Ref<GameManager> _instance;
 };
