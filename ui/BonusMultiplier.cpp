@@ -115,7 +115,7 @@ void BonusMultiplier::AD(bool success) {
     if (!success) return;
     PayBonus();
     GoHome();
-    uisupport::RewardedAdShown();
+    GameManager::RewardedAdShown();
 }
 
 void BonusMultiplier::ClaimAfterRewarded() {

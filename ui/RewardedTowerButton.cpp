@@ -50,7 +50,7 @@ void RewardedTowerButton::RequestTowers() {
 
 void RewardedTowerButton::AD(bool success) {
     if (!success) return;
-    uisupport::RewardedAdShown();
+    GameManager::RewardedAdShown();
     if (bonusEnabled) {
         for (int i = 0; i < bonusNumberOfSpawns; ++i) GrantTower();
         _bonusGiven = true;

@@ -50,16 +50,8 @@ int SaturatingAdd(int a, int b) {
 
 void AddToStorageCash(int amount) { GameManager::SetStorageCash(SaturatingAdd(GameManager::StorageCash(), amount)); }
 
-void RewardedAdShown() {
-    // Until the controller's outcome operations land, raise its class events in the same order.
-    GameManager::OnRewardedAdShown.Invoke();
-    GameManager::OnAdsShown.Invoke();
-}
-
 void GoHome(const platform::Component& owner) {
-    GameManager* gm = Controller(owner, "going home");
-    if (!gm) return;
-    platform::Log::Error("{}: GameManager.Home is not available in this build", owner.Describe());
+    if (GameManager* gm = Controller(owner, "going home")) gm->Home();
 }
 
 void PlayClick(const platform::Ref<platform::AudioSource>& source) {

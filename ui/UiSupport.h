@@ -62,11 +62,8 @@ int SaturatingAdd(int a, int b);
 /// Adds `amount` to the stored purse ("Storage Cash"), saturating.
 void AddToStorageCash(int amount);
 
-/// Tells the controller that a rewarded advertisement was watched to its end (the class-level
-/// GameManager::RewardedAdShown: OnRewardedAdShown, then OnAdsShown).
-void RewardedAdShown();
-
-/// GameManager::Home() on the registered controller: after the reward screen, the next level.
+/// GameManager::Home() on the registered controller (logged when there is none): after the
+/// reward screen, the next level.
 void GoHome(const platform::Component& owner);
 
 /// Plays the click sound when a source is set; a missing source is not an error (buttons without

@@ -9,6 +9,7 @@
 #include "ui/BonusMultiplier.h"
 #include "ui/RewardHolder.h"
 #include "ui/RewardInfoSpawner.h"
+#include "ui/UIManager.h"
 #include "ui/UiToWorldPos.h"
 
 #include <climits>
@@ -169,13 +170,27 @@ protected:
         bonus->animator = *animator;
         bonus->multiplierText = Element("multiplierText").GetGameObject().AddComponent<platform::Text>();
         bonus->withoutMultiplierText = Element("withoutMultiplierText").GetGameObject().AddComponent<platform::Text>();
+        mainPanel = &GameObject::Create("mainPanel");
+        auto& hud = GameObject::Create("UIManager").AddComponent<UIManager>();
+        hud.levelCompletePanelWithRewardSys = *panel;
+        hud.levelCompletePanel = GameObject::Create("levelCompletePanel");
+        hud.levelFailedPanel = GameObject::Create("levelFailedPanel");
+        hud.mainPanel = *mainPanel;
+        gm->uiManager = hud;
         engine.EndBuild();
+        mainPanel->SetActive(false);
+        GameManager::SetCurrentLevel(6);
         GameManager::OnRewardedAdShown += {this, "count", [this] { ++rewardedShown; }};
         engine.Step(1.0f / 60.0f);
+        loads.clear();  // the controller's own start-up load
     }
     ~BonusPanelTest() override { GameManager::OnRewardedAdShown -= {this, "count", {}}; }
 
+    /// Home was taken: the bonus panel gave way to the main panel and the stored level loads.
+    bool WentHome() const { return !panel->IsActiveSelf() && mainPanel->IsActiveSelf() && loads == std::vector<int>{6}; }
+
     GameObject* panel = nullptr;
+    GameObject* mainPanel = nullptr;
     platform::Button* claim = nullptr;
     platform::Button* noClaim = nullptr;
     platform::Animator* animator = nullptr;
@@ -221,7 +236,11 @@ TEST_F(BonusPanelTest, SuccessfulClaimPaysTheRoundedUpBonusOnTopOfTheEarnings) {
         EXPECT_EQ(sdk.calls, std::vector<std::string>{"rewarded"});
         EXPECT_FALSE(animator->IsEnabled()) << "the indicator stops where it is";
         EXPECT_EQ(GameManager::StorageCash(), 1000 + c.paid);
+        EXPECT_TRUE(WentHome());
         sdk.calls.clear();
+        loads.clear();
+        panel->SetActive(true);
+        mainPanel->SetActive(false);
     }
     EXPECT_EQ(rewardedShown, 2);
 }
@@ -233,10 +252,13 @@ TEST_F(BonusPanelTest, FailedAdvertisementLeavesTheIndicatorFrozenAndContinueAva
     EXPECT_FALSE(animator->IsEnabled());
     EXPECT_EQ(GameManager::StorageCash(), 1000);
     EXPECT_EQ(rewardedShown, 0);
+    EXPECT_TRUE(panel->IsActiveSelf()) << "the panel stays";
+    EXPECT_TRUE(loads.empty());
     engine.StepSeconds(2.1f);
     ASSERT_TRUE(noClaim->GetGameObject().IsActiveSelf()) << "continue shows after its delay";
     Tap(*noClaim);
     EXPECT_EQ(GameManager::StorageCash(), 1000) << "going on without the bonus adds nothing";
+    EXPECT_TRUE(WentHome());
 }
 
 TEST_F(BonusPanelTest, ContinueControlWaitsAndShowingThePanelAgainRestartsTheIndicator) {
@@ -259,6 +281,8 @@ TEST_F(BonusPanelTest, BonusOnTheFullDeveloperPurseDoesNotWrapIntoDebt) {
     bonus->ChangeMultiplier(2.0f);
     bonus->ClaimAfterRewarded();
     EXPECT_EQ(GameManager::StorageCash(), INT_MAX);
+    EXPECT_TRUE(WentHome());
+    EXPECT_EQ(rewardedShown, 0) << "granted without an advertisement";
 }
 
 TEST_F(RewardsTest, ElementIsPinnedOverItsWorldPointWhenEnabled) {

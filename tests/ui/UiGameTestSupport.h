@@ -1,7 +1,7 @@
 #pragma once
 // Small scenes for the game interface tests: an engine with an in-memory settings store, pointer
 // input, the interface, a null audio device, the hub, a registered game controller whose links
-// lead nowhere, a publisher SDK whose answers the test picks, and a 1000 x 800 canvas at scale 1
+// only record the levels it loads, a publisher SDK whose answers the test picks, and a 1000 x 800 canvas at scale 1
 // on which buttons are pressed through the pointer queue.
 
 #include "game/GameManager.h"
@@ -44,7 +44,7 @@ protected:
         grabber = &platform::GameObject::Create("Grabber").AddComponent<GrabberStandIn>();
         engine.BeginBuild();
         gm = &platform::GameObject::Create("GameManager").AddComponent<GameManager>();
-        gm->links.loadLevel = [](int) {};
+        gm->links.loadLevel = [this](int id) { loads.push_back(id); };
         gm->links.enableLoadingPanel = [] {};
         gm->links.enableMainPanel = [] {};
         gm->links.disableMainPanel = [] {};
@@ -99,6 +99,8 @@ protected:
     platform::Canvas* canvas = nullptr;
     GrabberStandIn* grabber = nullptr;
     GameManager* gm = nullptr;
+    /// Level ids the controller asked to load, in order.
+    std::vector<int> loads;
 };
 
 /// Records the name of every hub notification as it is raised, in order.
