@@ -5,12 +5,19 @@
 #include "units/Agent.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnhold {
 
 namespace {
+// The approach slows as it nears the goal and, in floats, stalls a hair short of it; a dead unit
+// would then hover for ever instead of landing and letting go of its navigation. Within a
+// millimetre it snaps onto the goal.
+constexpr float kArrivedWithin = 1e-3f;
+
 float Toward(float value, float goal, float speed) {
-    return value + (goal - value) * std::clamp(speed * platform::Time::DeltaTime(), 0.0f, 1.0f);
+    const float next = value + (goal - value) * std::clamp(speed * platform::Time::DeltaTime(), 0.0f, 1.0f);
+    return std::abs(goal - next) < kArrivedWithin ? goal : next;
 }
 }  // namespace
 
