@@ -170,6 +170,17 @@ TEST_F(UIManagerTest, MovingTheTappingHandDoesNotShowIt) {
     EXPECT_FALSE(hand->GetGameObject().IsActiveSelf());
 }
 
+TEST_F(UIManagerTest, HandCanBePointedBeforeTheHudsFirstFrame) {
+    engine.BeginBuild();
+    auto& early = GameObject::Create("EarlyHud").AddComponent<UIManager>();
+    platform::RectTransform& earlyHand = Element("earlyHand", {0, 0});
+    early.clickingHand = earlyHand.GetGameObject();
+    early.battleButtonPos = Element("earlyBattlePos", {640, 20});
+    engine.EndBuild();
+    Hub().ClickingHandToBattleButton();  // the level loader may do this before any Start
+    EXPECT_EQ(earlyHand.GetAnchoredPosition(), glm::vec2(640, 20));
+}
+
 TEST_F(UIManagerTest, DisabledHudIgnoresNotificationsAndReEnablingSubscribesOnce) {
     hud->SetEnabled(false);
     Hub().DisableBattleButton();
