@@ -196,54 +196,6 @@ void GameManager::ResetGameManager() {
 
 void GameManager::SetFastForward(int val) { FastForward = val; }
 
-void GameManager::CheckAddATowerButton() {
-    if (!links.hasEmptyTile) {
-        platform::Log::Error("GameManager: no PlayerBase.FindEmptyTile linked; the agent button was not checked");
-        return;
-    }
-    GameplayEvents& hub = *GameplayEvents::Instance();
-    const bool freeTile = links.hasEmptyTile();
-    if (freeTile) {
-        hub.EnableAddATowerButton();
-    } else {
-        hub.DisableAgentTowerButtonRewarded();
-        hub.DisableAddATowerButton();
-    }
-    // A purse of exactly the price counts as covered.
-    if (StorageCash() < AddATowerCost()) {
-        if (ShowAddAgentButton() > 1) hub.EnableAgentTowerButtonRewarded();
-        hub.DisableAddATowerButtonInteraction();
-    } else {
-        hub.DisableAgentTowerButtonRewarded();
-        hub.EnableAddATowerButtonInteraction();
-    }
-    if (!freeTile) hub.DisableAgentTowerButtonRewarded();
-}
-
-void GameManager::CheckAddDTowerButton() {
-    if (!links.hasEmptyTile) {
-        platform::Log::Error("GameManager: no PlayerBase.FindEmptyTile linked; the dino button was not checked");
-        return;
-    }
-    GameplayEvents& hub = *GameplayEvents::Instance();
-    const bool freeTile = links.hasEmptyTile();
-    if (freeTile) {
-        hub.EnableAddDTowerButton();
-    } else {
-        hub.DisableDinoTowerButtonRewarded();
-        hub.DisableAddDTowerButton();
-    }
-    // Both kinds offer their rewarded button from the same count of wins.
-    if (StorageCash() < AddDTowerCost()) {
-        if (ShowAddAgentButton() > 1) hub.EnableDinoTowerButtonRewarded();
-        hub.DisableAddDTowerButtonInteraction();
-    } else {
-        hub.DisableDinoTowerButtonRewarded();
-        hub.EnableAddDTowerButtonInteraction();
-    }
-    if (!freeTile) hub.DisableDinoTowerButtonRewarded();
-}
-
 void GameManager::PlayConfetti() {
     if (platform::ParticleSystem* effect = confetti.Get()) {
         effect->Play();

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +58,7 @@ struct GameManagerLinks {
     std::function<void()> enableMainPanel;       ///< UIManager::EnableMainPanel
     std::function<void()> disableMainPanel;      ///< UIManager::DisableMainPanel
     std::function<void()> saveDefaultData;       ///< PlayerBase::SaveDefaultData (first-run layout)
-    std::function<bool()> hasEmptyTile;          ///< PlayerBase::FindEmptyTile found a tile
+    std::function<bool()> hasEmptyTile;          ///< free player tile; only read while no playerBase is set
     std::function<void()> loading2In;            ///< Loading2::In on `loading2`
     std::function<void()> loading2Out;           ///< Loading2::Out on `loading2`
 };
@@ -245,6 +246,8 @@ public:
 private:
     /// `levelId` while testing, else the stored CurrentLevel.
     int LevelIdToLoad() const;
+    /// Whether the player base has a free tile; nullopt when neither playerBase nor the link is set.
+    std::optional<bool> HasFreePlayerTile() const;
     /// Runs a link, or logs which one is missing and why it was wanted.
     void CallLink(const std::function<void()>& link, std::string_view what) const;
     void KeepScreenAwake() const;
