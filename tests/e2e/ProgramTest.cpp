@@ -1,0 +1,84 @@
+// The tarnhold program itself: its exit codes, its messages and a scripted headless run.
+#include "app/automation/StateDump.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace tarnhold::e2e {
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+ProgramRun RunProgram(const std::string& arguments) {
+    ProgramRun run;
+    std::string command = std::string("'") + TARNHOLD_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct UsageCase {
+    const char* arguments;
+    int exitCode;
+    const char* says;
+};
+
+class ProgramUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ProgramUsage, ExitsWithItsCodeAndSaysWhy) {
+    ProgramRun run = RunProgram(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.output;
+    EXPECT_NE(run.output.find(GetParam().says), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramUsage,
+    ::testing::Values(UsageCase{"--help", 0, "Usage: tarnhold [options]"},
+                      UsageCase{"--bogus", 2, "tarnhold: unknown option '--bogus'"},
+                      UsageCase{"--seed many", 2, "--seed wants a whole number"},
+                      UsageCase{"--headless --report r.json", 2, "--report needs --script"},
+                      UsageCase{"--headless --script /nonexistent/s.json", 1, "cannot read the scenario"}));
+
+TEST(Program, PlaysAScriptHeadlessAndWritesItsReport) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnhold-e2e-program";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path script = folder / "scenario.json";
+    const std::filesystem::path report = folder / "report.json";
+    std::ofstream(script) << R"({"steps": [{"wait": 4}, {"press": "NoSuchControl"}, {"store": {"Storage Cash": 77}},
+                                          {"dump": "end"}]})";
+    ProgramRun run = RunProgram("--headless --seed 5 --data-dir '" + (folder / "data").string() + "' --script '" +
+                         script.string() + "' --report '" + report.string() + "'");
+    // One step failed on purpose: the run says so in its exit code and carries on.
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("1 scenario step(s) failed"), std::string::npos) << run.output;
+
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    app::Json parsed = app::Json::parse(text.str(), nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << text.str();
+    ASSERT_EQ(parsed["steps"].size(), 4u);
+    EXPECT_EQ(parsed["steps"][1]["error"], "no control named 'NoSuchControl'");
+    EXPECT_EQ(parsed["dumps"]["end"]["stored"]["Storage Cash"], 77);
+    // The store was the game's own file in the data folder.
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "settings.db"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tarnhold::e2e
