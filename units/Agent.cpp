@@ -61,20 +61,6 @@ int AddCoins(int amount, int reward) {
     return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The battle check lives with the outcome flow; units only ask for it.
-template <class Manager>
-void AskGameCompleteCheck(Manager& manager) {
-    if constexpr (requires { manager.GameCompleteCheck(); }) {
-        manager.GameCompleteCheck();
-    } else {
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            platform::Log::Warning("Agent: the game controller has no battle check yet; the battle is not decided");
-        }
-    }
-}
-
 }  // namespace
 
 // --- Read-only values ---
@@ -463,7 +449,7 @@ void Agent::RequestDeath() {
 }
 
 void Agent::CallGameCompleteCheck() {
-    if (platform::Ref<GameManager> manager = GameManager::Instance()) AskGameCompleteCheck(*manager);
+    if (platform::Ref<GameManager> manager = GameManager::Instance()) manager->GameCompleteCheck();
 }
 
 }  // namespace tarnhold

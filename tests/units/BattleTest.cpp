@@ -182,5 +182,44 @@ TEST_F(BattleTest, EndOfBattleLeavesUnitsStandingIdleWithoutTargets) {
     EXPECT_FALSE(unit.LocalAwareness());
 }
 
+TEST_F(BattleTest, DestroyingTheLastEnemyTowerEndsTheBattle) {
+    TowerData playerData = Data(false);
+    playerData.maxAgentsAtATime = 1;
+    playerData.spawnInSeconds = 100.0f;
+    playerData.agentDamage = 50;
+    Tower& playerTower = AddTower(false, {0, 0, -12}, playerData);
+    Tower& enemyTower = AddTower(true, {0, 0, 4}, QuietData(true));
+    const platform::Ref<Tower> enemyRef(enemyTower);
+    hub->BattleButtonPressed();
+    Agent& unit = *Units()[0];
+
+    ASSERT_TRUE(StepUntil([&] { return !enemyRef; }, 15.0f)) << "the enemy tower stood";
+    EXPECT_TRUE(gm->GameEndTriggered);
+    EXPECT_EQ(gm->EnemyTowers, 0);
+    EXPECT_FALSE(playerTower.CanSpawnAgents());
+    EXPECT_FALSE(unit.LocalAwareness());
+    EXPECT_EQ(unit.animationManager->CurrentAnimation(), AnimationsManager::Animations::Idle);
+    EXPECT_EQ(unit.TowerDestination(), nullptr);
+}
+
+TEST_F(BattleTest, UnitThatFindsNoTowerInRangeAsksWhetherTheBattleIsOver) {
+    for (const bool enemyTowerLeft : {true, false}) {
+        gm->GameEndTriggered = false;
+        gm->EnemyTowers = enemyTowerLeft ? 1 : 0;
+        gm->PlayerTowers = 1;
+        Agent& unit = AddStandingUnit(false, {0, 0, 0}, 100);
+        unit.InIt();
+        EXPECT_EQ(gm->GameEndTriggered, !enemyTowerLeft) << "an enemy tower out of range is still standing";
+        if (enemyTowerLeft) {
+            EXPECT_TRUE(unit.LocalAwareness()) << "it keeps searching";
+            gm->EnemyTowers = 0;
+            Frame(2);
+            EXPECT_TRUE(gm->GameEndTriggered) << "the next search sees the last tower gone";
+        }
+        platform::Destroy(unit.GetGameObject());
+        Frame();
+    }
+}
+
 }  // namespace
 }  // namespace tarnhold::testing
