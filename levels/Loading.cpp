@@ -44,7 +44,10 @@ platform::Routine Loading::SwitchScene() {
         co_return;
     }
     load->allowSceneActivation = false;
-    while (load->Progress() < 0.9f) co_await platform::NextFrame();
+    // A held-back load stands at 0.9 as the scene manager computes it, which may come out a hair
+    // below the literal 0.9f; without the margin the switch would wait for ever.
+    constexpr float kReadyProgress = 0.9f - 1e-4f;
+    while (load->Progress() < kReadyProgress) co_await platform::NextFrame();
     while (!_loadingComplete) co_await platform::NextFrame();
     co_await TaskStep();
     co_await platform::WaitForSeconds(delayBeforeSwitching);
