@@ -1,5 +1,8 @@
 #include "battlefield/EnemyBase.h"
 
+#include "levels/LevelCreationHelper.h"
+#include "platform/core/GameObject.h"
+
 namespace tarnhold {
 
 void EnemyBase::AssignTilesData(std::span<const TileInfo> tileData) {
@@ -26,6 +29,17 @@ void EnemyBase::UpdateData(const TileInfo& tileInfo) {
 void EnemyBase::ResetTilesData() { _tilesData.emplace(15, TileInfo(0, false, TowerType::AgentTower, 0)); }
 
 void EnemyBase::AddAgentTower(const TileInfo& tInfo) { PlaceTower(*this, tInfo); }
+
+void EnemyBase::AssignHelpers() {
+    helpers.clear();
+    for (LevelCreationHelper* helper : GetGameObject().GetComponentsInChildren<LevelCreationHelper>(true))
+        helpers.emplace_back(helper);
+}
+
+void EnemyBase::ApplyHelperTextures() {
+    for (const platform::Ref<LevelCreationHelper>& helper : helpers)
+        if (LevelCreationHelper* marker = helper.Get()) marker->ApplyTexture();
+}
 
 void EnemyBase::Start() {
     SetTiles(true);

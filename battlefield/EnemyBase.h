@@ -11,8 +11,13 @@
 
 namespace tarnhold {
 
+class LevelCreationHelper;
+
 class EnemyBase final : public Base, public IBase {
 public:
+    /// The level-authoring markers below the base.
+    std::vector<platform::Ref<LevelCreationHelper>> helpers;
+
     /// The level's layout becomes the base's records. The base keeps its own copy, so the level
     /// definition is never changed by what the base writes.
     void AssignTilesData(std::span<const TileInfo> tileData);
@@ -26,6 +31,13 @@ public:
     void ResetTilesData();
     /// Puts the tower `tInfo` describes on tile `tInfo.tileId`. No game logic calls it.
     void AddAgentTower(const TileInfo& tInfo);
+
+    // --- Authoring ---
+    /// helpers = every LevelCreationHelper below the base (the markers hide themselves, so
+    /// inactive ones count too).
+    void AssignHelpers();
+    /// Each marker in turn shows its texture.
+    void ApplyHelperTextures();
 
     void Start() override;
 

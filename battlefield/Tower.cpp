@@ -94,9 +94,7 @@ void Tower::SetHealth(int health) {
 
 void Tower::ReceiveDamage(int damage) {
     if (_currentHealth <= 0) return;
-    // Widened so that a huge blow cannot wrap around into health.
-    const long long left = static_cast<long long>(_currentHealth) - damage;
-    SetHealth(static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max())));
+    SetHealth(std::max(_currentHealth - damage, 0));
 }
 
 void Tower::SetLayer(int layer) { GetGameObject().SetLayer(layer); }
