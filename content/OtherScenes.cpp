@@ -128,7 +128,7 @@ void BuildEnvironmentScene(platform::Scene&, int environmentId) {
     if (environmentId == 1) {
         for (int i = 0; i < 6; ++i)
             for (float side : {-1.0f, 1.0f})
-                Place("Fence", art::Fence(), material, {side * 8.8f, 0.0f, -15.0f + 6.0f * static_cast<float>(i)}, 90.0f, 1.0f, parent);
+                Place("Fence", art::Fence(), material, {side * 9.6f, 0.0f, -15.0f + 6.0f * static_cast<float>(i)}, 90.0f, 1.0f, parent);
     }
 }
 
