@@ -188,5 +188,16 @@ TEST_F(DragTest, NothingIsPickedWhileTheGrabberIsOffOrFromUntaggedObjects) {
     EXPECT_FALSE(tower.CanSearch());
 }
 
+TEST_F(DragTest, PickingUpASpawningTowerStopsItsTimer) {
+    BuildPlayerSide({});
+    Tower& tower = *TowerOn(PlayerTile(2));
+    hub->BattleButtonPressed();
+    ASSERT_TRUE(tower.CanSpawnAgents());
+    input.QueuePointerDown(At(tower));
+    Frame(2);
+    ASSERT_EQ(grabber->CurrentTower(), &tower);
+    EXPECT_FALSE(tower.CanSpawnAgents());
+}
+
 }  // namespace
 }  // namespace tarnhold::testing

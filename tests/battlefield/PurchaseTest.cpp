@@ -246,5 +246,17 @@ TEST_F(PurchaseTest, BuyingTheLastFreeTileHidesAllFourButtons) {
     }
 }
 
+TEST_F(PurchaseTest, ADisabledPlayerBaseNoLongerHandlesPurchases) {
+    StartGame();
+    LoadLevel();
+    playerBase->SetEnabled(false);
+    hub->AddAgentTower();
+    hub->AddDinoTowerRewarded();
+    EXPECT_EQ(Towers().size(), 1u);
+    playerBase->SetEnabled(true);
+    hub->AddAgentTower();
+    EXPECT_EQ(Towers().size(), 2u) << "enabled again, it handles each purchase once";
+}
+
 }  // namespace
 }  // namespace tarnhold::testing
