@@ -166,23 +166,54 @@ INSTANTIATE_TEST_SUITE_P(Stages, TutorialSetUpTest, ::testing::Values(
     [](const auto& info) { return "Stage" + std::to_string(info.param.stage); });
 // clang-format on
 
-TEST_F(LevelSceneTest, ANewPlayerIsLedFromTheBattleButtonToTheAgentButton) {
+TEST_F(LevelSceneTest, ANewPlayerIsLedThroughTheTutorialOverTheFirstLevels) {
+    const auto shown = [](const platform::Component& control) { return control.GetGameObject().IsActiveInHierarchy(); };
     StartGame();
     FinishLoad();
+
+    // Level 1, stage 0: only Battle.
     ASSERT_EQ(GameManager::Tutorial(), 0);
+    EXPECT_FALSE(shown(*ui->agentTowerButton->button));
     Press(*ui->battleButton);
     EXPECT_EQ(GameManager::Tutorial(), 1);
     EXPECT_EQ(sdk.calls.back(), "started 1");
-    EXPECT_FALSE(drag->IsEnabled());
-
     WinBattle();
     ASSERT_TRUE(ui->levelCompletePanel->IsActiveSelf());
     Press(*homeButton);
     FinishLoad();
+    Run(1.1f);  // the overlay plays out and stops catching taps
+
+    // Level 2, stage 1: only the agent tower; buying it hands over to Battle.
     EXPECT_EQ(levels->LastLoadedLevelData()->id, 2);
-    EXPECT_FALSE(ui->battleButton->GetGameObject().IsActiveInHierarchy());
-    EXPECT_TRUE(ui->agentTowerButton->button->GetGameObject().IsActiveInHierarchy());
+    EXPECT_FALSE(shown(*ui->battleButton));
+    EXPECT_TRUE(shown(*ui->agentTowerButton->button));
     EXPECT_TRUE(ui->clickingHand->IsActiveSelf());
+    Press(*ui->agentTowerButton->button);
+    EXPECT_EQ(GameManager::Tutorial(), 2);
+    Press(*ui->battleButton);
+    WinBattle();
+    Press(*homeButton);
+    FinishLoad();
+    Run(1.1f);
+
+    // Level 3, stage 2: the second agent tower, after which dragging is taught.
+    EXPECT_EQ(levels->LastLoadedLevelData()->id, 3);
+    EXPECT_FALSE(shown(*ui->battleButton));
+    EXPECT_FALSE(drag->IsEnabled());
+    Press(*ui->agentTowerButton->button);
+    EXPECT_EQ(GameManager::Tutorial(), 3);
+    EXPECT_TRUE(drag->IsEnabled());
+    EXPECT_TRUE(ui->draggingHand->IsActiveSelf());
+
+    // From stage 3 on (the merge moves it to 4) a load unlocks everything and hides both hands.
+    gm->Retry();
+    FinishLoad();
+    EXPECT_TRUE(shown(*ui->battleButton));
+    EXPECT_TRUE(shown(*ui->agentTowerButton->button));
+    EXPECT_TRUE(shown(*ui->dinoTowerButton->button));
+    EXPECT_FALSE(ui->clickingHand->IsActiveSelf());
+    EXPECT_FALSE(ui->draggingHand->IsActiveSelf());
+    EXPECT_TRUE(drag->IsEnabled());
 }
 
 // --- Deciding a battle ---
