@@ -27,9 +27,9 @@
 #include "ui/DinoTowerButtonRewarded.h"
 #include "ui/FastForwardButton.h"
 #include "ui/FastForwardInfo.h"
-#include "ui/LevelRestrictor.h"
 #include "ui/PrivacyPolicyButton.h"
 #include "ui/Shop.h"
+#include "ui/SoundController.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -394,6 +394,7 @@ Hud BuildHud() {
     auto& click = clickObject.AddComponent<platform::AudioSource>();
     click.SetClip(platform::Synth::ButtonClick());
     click.SetPlayOnAwake(false);
+    clickObject.AddComponent<SoundController>();
     hud.clickSound = click;
 
     auto& ui = canvas.GetGameObject().AddComponent<UIManager>();

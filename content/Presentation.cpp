@@ -92,3 +92,33 @@ std::shared_ptr<const platform::AnimatorController> OverlayController() {
 }
 
 }  // namespace tarnhold::content
+
+namespace tarnhold::content {
+
+void UnitPose::LateUpdate() {
+    platform::Animator* a = animator.Get();
+    platform::GameObject* b = body.Get();
+    if (!a || !b) return;
+    const platform::AnimatorStateInfo state = a->GetCurrentStateInfo();
+    const float t = state.normalizedTime;
+    const float cycle = t - std::floor(t);
+    glm::vec3 position{0.0f};
+    glm::vec3 angles{0.0f};
+    if (state.IsName("Run")) {
+        position.y = std::abs(std::sin(cycle * glm::two_pi<float>())) * bobHeight;
+        angles.x = 6.0f;
+    } else if (state.IsName("Attack")) {
+        // Wind up over the first half, strike at the end where the clip's Shoot event falls.
+        const float k = std::clamp(t, 0.0f, 1.0f);
+        const float swing = k < 0.6f ? -k / 0.6f * 0.4f : (k - 0.6f) / 0.4f * 1.4f - 0.4f;
+        position.z = swing * lungeDistance;
+        angles.x = swing * 12.0f;
+    } else if (state.IsName("Death")) {
+        angles.z = std::clamp(t, 0.0f, 1.0f) * 85.0f;
+        position.y = -std::clamp(t, 0.0f, 1.0f) * 0.15f;
+    }
+    b->GetTransform().SetLocalPosition(position);
+    b->GetTransform().SetLocalEulerAngles(angles);
+}
+
+}  // namespace tarnhold::content

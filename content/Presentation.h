@@ -12,6 +12,7 @@
 namespace platform {
 class Animator;
 class AnimatorController;
+class GameObject;
 class RectTransform;
 class UiImage;
 }  // namespace platform
@@ -64,5 +65,22 @@ std::shared_ptr<const platform::AnimatorController> OverlayController();
 inline constexpr float kMultiplierZones[] = {2.0f, 3.0f, 5.0f, 3.0f, 2.0f};
 /// Seconds of one swing from the left end to the right end and back.
 inline constexpr float kMultiplierSwingSeconds = 2.0f;
+
+}  // namespace tarnhold::content
+
+namespace tarnhold::content {
+
+/// A unit's body language, read from its animator's state: a bob while running, a lunge on the
+/// attack, a slow topple on death. Moves only `body` (the model's mesh child), so the unit's own
+/// transform, collider and navigation stay where the game put them.
+class UnitPose final : public platform::Component {
+public:
+    platform::Ref<platform::Animator> animator;
+    platform::Ref<platform::GameObject> body;
+    /// Metres of the running bob and of the attack lunge.
+    float bobHeight = 0.08f;
+    float lungeDistance = 0.3f;
+    void LateUpdate() override;
+};
 
 }  // namespace tarnhold::content

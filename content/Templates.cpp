@@ -3,6 +3,7 @@
 #include "battlefield/Tower.h"
 #include "battlefield/TowerData.h"
 #include "content/Definitions.h"
+#include "content/Presentation.h"
 #include "content/art/Materials.h"
 #include "content/art/Models.h"
 #include "content/art/Sounds.h"
@@ -127,6 +128,11 @@ void BuildUnit(GameObject& root, UnitKind kind) {
     auto& body = AddModel(bodyObject,
                           dino ? art::DinoBody() : kind == UnitKind::Archer ? art::ArcherBody() : art::SoldierBody(), art::UnitMaterial());
     bodyObject.AddComponent<HitRenderer>().rend = body;
+    auto& pose = model.AddComponent<UnitPose>();
+    pose.animator = animator;
+    pose.body = bodyObject;
+    pose.bobHeight = dino ? 0.12f : 0.08f;
+    pose.lungeDistance = dino ? 0.45f : 0.3f;
 
     auto& animations = root.AddComponent<AnimationsManager>();
     animations.animator = animator;
@@ -143,12 +149,12 @@ void BuildUnit(GameObject& root, UnitKind kind) {
     receiver.agent = agent;
 
     if (kind == UnitKind::Soldier) {
-        auto& sword = GameObject::Create("Sword", model.GetTransform());
+        auto& sword = GameObject::Create("Sword", bodyObject.GetTransform());
         AddModel(sword, art::SoldierSword(), art::PlainMaterial());
     } else if (kind == UnitKind::Archer) {
-        auto& bow = GameObject::Create("Bow", model.GetTransform());
+        auto& bow = GameObject::Create("Bow", bodyObject.GetTransform());
         AddModel(bow, art::ArcherBow(), art::PlainMaterial());
-        auto& inHand = GameObject::Create("ArrowInHand", model.GetTransform());
+        auto& inHand = GameObject::Create("ArrowInHand", bodyObject.GetTransform());
         inHand.GetTransform().SetLocalPosition({-0.2f, 0.78f, 0.22f});
         AddModel(inHand, art::ArrowModel(), art::PlainMaterial());
         inHand.SetActive(false);

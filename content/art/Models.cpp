@@ -263,8 +263,10 @@ MeshPtr TileHighlightModel() {
 MeshPtr GroundModel() {
     return Cached("Ground", [] {
         return std::vector<MeshPart>{
-            {Primitives::Plane({16.0f, 34.0f}, 4), At({0, -0.16f, 0}), kWhite},
-            {Primitives::Box({12.5f, 0.02f, 1.2f}), At({0, -0.15f, 0}), {0.85f, 0.8f, 0.65f, 1.0f}},
+            {Primitives::Plane({16.0f, 34.0f}, 4), At({0, -0.16f, 0}), {0.62f, 0.78f, 0.48f, 1.0f}},
+            {Primitives::Box({12.5f, 0.02f, 1.2f}), At({0, -0.15f, 0}), {0.86f, 0.78f, 0.58f, 1.0f}},
+            {Primitives::Box({13.0f, 0.02f, 7.4f}), At({0, -0.155f, -7.8f}), {0.55f, 0.7f, 0.45f, 1.0f}},
+            {Primitives::Box({13.0f, 0.02f, 7.4f}), At({0, -0.155f, 7.8f}), {0.7f, 0.62f, 0.5f, 1.0f}},
         };
     });
 }
