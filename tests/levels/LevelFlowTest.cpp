@@ -127,6 +127,20 @@ TEST_F(LevelSceneTest, ASwapRemovesEveryOtherSceneAndLevelsMayChooseTheirOwn) {
     EXPECT_EQ(ui->currentEnvironmentIcon->GetSprite().image, icons[1]);
 }
 
+TEST_F(LevelSceneTest, LoadingOnlyTheEnvironmentLeavesTheBattleAlone) {
+    StartGame();
+    FinishLoad();
+    recorder->raised.clear();
+    levels->loadLevelBasedEnvironments = true;
+    ui->EnableLoadingPanel();
+    levels->LoadEnvironment(2);  // level 2 asks for environment 3
+    FinishLoad();
+    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Tarnhold", "Tundra"}));
+    EXPECT_FALSE(ui->loadingPanel->IsActiveSelf());
+    EXPECT_TRUE(recorder->raised.empty());
+    EXPECT_EQ(levels->LastLoadedLevelData()->id, 1);
+}
+
 // --- Tutorial stages set up by a load ---
 
 struct TutorialCase {

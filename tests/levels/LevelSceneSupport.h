@@ -174,8 +174,6 @@ protected:
     platform::Camera* camera = nullptr;
     platform::Button* homeButton = nullptr;
     std::shared_ptr<platform::Image> icons[3];
-    /// Lets a test change the controller or loader before they wake.
-    std::function<void(GameManager&, LevelManager&)> configure;
 
 private:
     static platform::RectTransform& Element(const std::string& name, platform::Transform& parent, glm::vec2 min,
@@ -288,7 +286,6 @@ private:
         gm->links.loading2In = [this] { overlay->In(); };
         gm->links.loading2Out = [this] { overlay->Out(); };
         homeButton->AddListener([this] { gm->Home(); });
-        if (configure) configure(*gm, *levels);
     }
 
     std::filesystem::path m_previousRoot;
