@@ -190,7 +190,10 @@ void SceneManager::ProcessAsync() {
     if (op->m_kind == AsyncOperation::Kind::Load) {
         if (op->m_framesLeft > 0) {
             --op->m_framesLeft;
-            op->m_progress = 0.9f * static_cast<float>(m_loadFrames - op->m_framesLeft) / static_cast<float>(m_loadFrames);
+            // A load waiting for activation reads exactly 0.9, which is what callers compare against.
+            op->m_progress = op->m_framesLeft == 0
+                                 ? 0.9f
+                                 : 0.9f * static_cast<float>(m_loadFrames - op->m_framesLeft) / static_cast<float>(m_loadFrames);
             return;
         }
         if (!op->allowSceneActivation) return;

@@ -45,7 +45,7 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
     bool completed = false;
     op->OnCompleted([&](AsyncOperation&) { completed = true; });
     engine.StepFrames(10);
-    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_EQ(op->Progress(), 0.9f);  // exactly: loading bars wait for >= 0.9
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(engine.Scenes().SceneCount(), 1);
     op->allowSceneActivation = true;
