@@ -241,9 +241,10 @@ bool Bot::TakeResult(BotLevel& level) {
 
 bool Bot::Run() {
     while (static_cast<int>(m_levels.size()) < m_config.levels) {
+        if (m_session.CloseRequested()) return true;
         if (!m_session.Running()) return Fail("the game is not running");
         BotLevel level;
-        if (!WaitForBuildPhase() || !Build() || !Battle(level) || !TakeResult(level)) return false;
+        if (!WaitForBuildPhase() || !Build() || !Battle(level) || !TakeResult(level)) return m_session.CloseRequested();
         m_levels.push_back(level);
         if (m_config.print) m_config.print(FormatLine(level));
     }

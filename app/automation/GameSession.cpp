@@ -132,6 +132,8 @@ bool GameSession::Restart(std::string* error) {
 }
 
 void GameSession::StepFrame() {
+    // Once the player closed the window, scripted loops run out without moving the game on.
+    if (m_closeRequested) return;
     Engine().Step(kFrameSeconds);
     ++m_frames;
     Present();
@@ -147,6 +149,7 @@ void GameSession::StepSeconds(float seconds) {
 }
 
 void GameSession::StepRealFrame(float seconds) {
+    if (m_closeRequested) return;
     Engine().Step(seconds < 0.0f ? 0.0f : seconds);
     ++m_frames;
     Present();
@@ -155,17 +158,17 @@ void GameSession::StepRealFrame(float seconds) {
 void GameSession::Present() {
     if (m_window && m_window->Mode() == platform::DisplayMode::Windowed) {
         m_window->SwapBuffers();
-        if (!m_feedingInput) PumpWindowEvents(false);
+        // The interactive loop reads the events itself and hands them to the game.
+        if (!m_playerInput) PumpWindowEvents(false);
     }
 }
 
 bool GameSession::PumpWindowEvents(bool feedInput) {
     if (!m_window || m_window->Mode() != platform::DisplayMode::Windowed) return true;
-    m_feedingInput = feedInput;
+    if (feedInput) m_playerInput = true;
     bool open = m_window->PollEvents([this, feedInput](const SDL_Event& event) {
         if (feedInput && m_input) m_input->FeedSdlEvent(event);
     });
-    m_feedingInput = false;
     if (!open) m_closeRequested = true;
     return open;
 }
@@ -183,12 +186,17 @@ bool GameSession::IsInteractive() const {
 }
 
 bool GameSession::StepUntilInteractive(float maxSeconds) {
+    // A scene may show its controls for a frame before its own start-up covers them with a
+    // loading panel, so the offer has to hold for a few frames.
+    constexpr int kSteadyFrames = 5;
     const int limit = static_cast<int>(maxSeconds / kFrameSeconds);
+    int steady = 0;
     for (int frame = 0; frame < limit && m_engine && !m_closeRequested; ++frame) {
-        if (IsInteractive()) return true;
+        steady = IsInteractive() ? steady + 1 : 0;
+        if (steady >= kSteadyFrames) return true;
         StepFrame();
     }
-    return IsInteractive();
+    return false;
 }
 
 bool GameSession::SaveScreenshot(const std::string& path, std::string* error) {

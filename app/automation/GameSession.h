@@ -121,7 +121,7 @@ private:
     platform::SettingsStore* m_store = nullptr;
     std::uint64_t m_frames = 0;
     bool m_closeRequested = false;
-    bool m_feedingInput = false;
+    bool m_playerInput = false;  // the window's events go to the game
 };
 
 }  // namespace tarnhold::app

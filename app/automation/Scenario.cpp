@@ -51,6 +51,9 @@ StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
         if (value != true) return StepOutcome::Fail("restart wants true");
         std::string error;
         if (!driver.Session().Restart(&error)) return StepOutcome::Fail("restart failed: " + error);
+        // Like the first start, the scenario goes on from the first screen a player can use.
+        if (!driver.Session().StepUntilInteractive())
+            return StepOutcome::Fail("after the restart the game offered no control to press");
         return {};
     }
     if (action == "dump") {

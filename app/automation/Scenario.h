@@ -7,7 +7,8 @@
 //   {"drag": {"from": tileId, "to": tileId}}
 //   {"focus": true|false}                 application focus
 //   {"store": {"Key": value, ...}}        stored settings
-//   {"restart": true}                     quit as the application quits, start again on the same data
+//   {"restart": true}                     quit as the application quits, start again on the same data,
+//                                         and go on from the first screen that offers a control
 //   {"dump": "label"}                     a snapshot of the state under that label
 // A step that fails is reported with its reason and the scenario goes on.
 //
@@ -36,7 +37,8 @@ struct ScenarioResult {
     int failedSteps = 0;
 };
 
-/// Plays the steps on the session, which must be running.
+/// Plays the steps on the session, which must be running (the program first steps it to the
+/// first screen that offers a control).
 ScenarioResult RunScenario(GameSession& session, const Json& steps);
 
 /// Writes `report` indented; false with `error` set when the file cannot be written.

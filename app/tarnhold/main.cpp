@@ -51,6 +51,8 @@ int RunScript(GameSession& session, const Options& options) {
         Complain(scenario.error);
         return kExitFailed;
     }
+    // Scenarios begin where a player begins: on the first screen that offers a control.
+    if (!session.StepUntilInteractive()) Complain("the game offered no control to press; the scenario starts anyway");
     ScenarioResult result = RunScenario(session, scenario.steps);
     bool ok = result.failedSteps == 0;
     if (session.Running() && !WriteScreenshot(session, options.screenshot)) ok = false;

@@ -262,8 +262,9 @@ TEST_F(ScenarioTest, RestartQuitsAndComesBackOnTheSameData) {
         EXPECT_EQ(session.Store().GetInt("test.clicks"), 1);
         // The quit reached the old game before it went.
         EXPECT_EQ(session.Store().GetInt("test.quits"), 1);
-        // A fresh start: the frame count begins again.
-        EXPECT_EQ(session.FramesSinceStart(), 3u);
+        // A fresh start: the frame count begins again, with the frames the restart waited for the
+        // first screen to hold its controls steady (5 checks, 4 frames) before the 3 asked for.
+        EXPECT_EQ(session.FramesSinceStart(), 7u);
         EXPECT_EQ(session.Store().IsPersistent(), onDisk);
     }
 }
