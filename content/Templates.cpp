@@ -145,7 +145,7 @@ void BuildUnit(GameObject& root, UnitKind kind) {
     agent.localAwarenessRadius = dino ? 5.0f : 5.5f;
     agent.agentStoppingDistance = dino ? 1.6f : kind == UnitKind::Archer ? 5.0f : 1.3f;
     agent.towerStoppingDistance = dino ? 2.2f : kind == UnitKind::Archer ? 5.0f : 2.0f;
-    agent.fireRate = dino ? 0.8f : kind == UnitKind::Archer ? 0.9f : 1.0f;
+    agent.fireRate = dino ? 1.2f : kind == UnitKind::Archer ? 1.2f : 1.4f;
     receiver.agent = agent;
 
     if (kind == UnitKind::Soldier) {
