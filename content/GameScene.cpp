@@ -1,4 +1,5 @@
 #include "content/Hud.h"
+#include "content/Presentation.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "content/art/Materials.h"
@@ -47,6 +48,7 @@ void BuildCamera() {
     camera.nearClipPlane = 0.5f;
     camera.farClipPlane = 200.0f;
     camera.backgroundColor = {0.53f, 0.78f, 0.95f, 1.0f};
+    object.AddComponent<FitCameraWidth>().referenceFieldOfView = camera.fieldOfView;
 
     auto& light = GameObject::Create("Directional Light");
     light.GetTransform().SetEulerAngles({55.0f, 35.0f, 0.0f});
@@ -212,8 +214,13 @@ void BuildGameScene(platform::Scene&) {
     };
     gm.agentTowersData = towers(kAgentTowersFolder, TowerType::AgentTower);
     gm.dinoTowersData = towers(kDinoTowersFolder, TowerType::DinoTower);
-    gm.enemyAgentTowersData = towers(kEnemyAgentTowersFolder, TowerType::AgentTower);
-    gm.enemyDinoTowersData = towers(kEnemyDinoTowersFolder, TowerType::DinoTower);
+    TowerCatalogue enemyAgents = LoadTowerCatalogue(kEnemyAgentTowersFolder, TowerType::AgentTower, templates, report);
+    TowerCatalogue enemyDinos = LoadTowerCatalogue(kEnemyDinoTowersFolder, TowerType::DinoTower, templates, report);
+    gm.enemyAgentTowersData = enemyAgents.towers;
+    gm.enemyDinoTowersData = enemyDinos.towers;
+    // The level loader reads the levels itself; what only content knows (tile ids of this base,
+    // tower levels of these catalogues) is checked here.
+    CheckLevelFiles(kMaxLevelId, kMaxEnvironmentId, enemyAgents, enemyDinos, report);
     gm.redBuilding = art::RedBuilding();
     gm.blueBuilding = art::BlueBuilding();
     gm.redAgentArrowTrail = art::RedArrowTrail();
@@ -238,7 +245,7 @@ void BuildGameScene(platform::Scene&) {
     gm.maxEnvironmentId = kMaxEnvironmentId;
     LinkController(gm, hud, levelManager, playerBase);
     if (!report.Ok())
-        platform::Log::Error("Tarnhold: {} problem(s) in the tower definitions; the game runs on the files that are good",
+        platform::Log::Error("Tarnhold: {} problem(s) in the definitions; the game runs on the files that are good",
                              report.errors.size());
 }
 
