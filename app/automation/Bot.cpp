@@ -190,7 +190,7 @@ bool Bot::Build() {
 bool Bot::Battle(BotLevel& level) {
     level.levelNumber = GameManager::CurrentLevelNumber();
     if (GameManager* manager = GameManager::Instance().Get()) level.towers = manager->PlayerTowers;
-    if (StepOutcome outcome = m_driver.Press("BattleButton"); !outcome.ok) return Fail("battle: " + outcome.error);
+    if (StepOutcome outcome = m_driver.PressWhenReady("BattleButton"); !outcome.ok) return Fail("battle: " + outcome.error);
     // Fast-forward to the top speed, as an impatient player would.
     for (int i = 0; i < 2; ++i) {
         m_session.StepFrames(2);
@@ -219,12 +219,12 @@ bool Bot::TakeResult(BotLevel& level) {
     StepOutcome outcome;
     if (PanelShown("levelCompletePanelWithRewardSys")) {
         bool claim = ControlReady("ClaimButton") && m_random.Value() < m_config.claimChance;
-        outcome = m_driver.Press(claim ? "ClaimButton" : "NoClaimButton");
-        if (claim && !outcome.ok) outcome = m_driver.Press("NoClaimButton");
+        outcome = m_driver.PressWhenReady(claim ? "ClaimButton" : "NoClaimButton");
+        if (claim && !outcome.ok) outcome = m_driver.PressWhenReady("NoClaimButton");
     } else if (PanelShown("levelCompletePanel")) {
-        outcome = m_driver.Press("ContinueButton");
+        outcome = m_driver.PressWhenReady("ContinueButton");
     } else {
-        outcome = m_driver.Press("RetryButton");
+        outcome = m_driver.PressWhenReady("RetryButton");
     }
     if (!outcome.ok) return Fail("result panel: " + outcome.error);
     // The bonus plays out (advertisement, coin count-up) before the next level loads.

@@ -35,7 +35,7 @@ Tile* FindPlayerTile(platform::Engine& engine, int tileId) {
 
 }  // namespace
 
-StepOutcome GameDriver::Press(std::string_view control) {
+StepOutcome GameDriver::CanPress(std::string_view control, platform::Button** found, glm::vec2* at) const {
     platform::Engine& engine = m_session.Engine();
     platform::Button* button = FindControl(engine, control);
     if (!button) return StepOutcome::Fail("no control named " + Quoted(control));
@@ -50,6 +50,26 @@ StepOutcome GameDriver::Press(std::string_view control) {
         std::string what = top ? Quoted(top->GetGameObject().GetName()) : std::string("something that is not a button");
         return StepOutcome::Fail(Quoted(control) + " is covered by " + what);
     }
+    if (found) *found = button;
+    if (at) *at = point;
+    return {};
+}
+
+StepOutcome GameDriver::PressWhenReady(std::string_view control, float maxSeconds) {
+    const int limit = static_cast<int>(maxSeconds / GameSession::kFrameSeconds);
+    StepOutcome ready = CanPress(control);
+    for (int frame = 0; frame < limit && !ready.ok && !m_session.CloseRequested(); ++frame) {
+        m_session.StepFrame();
+        ready = CanPress(control);
+    }
+    if (!ready.ok) return ready;
+    return Press(control);
+}
+
+StepOutcome GameDriver::Press(std::string_view control) {
+    platform::Button* button = nullptr;
+    glm::vec2 point{0.0f};
+    if (StepOutcome ready = CanPress(control, &button, &point); !ready.ok) return ready;
 
     int clicks = 0;
     platform::Ref<platform::Button> keep(button);

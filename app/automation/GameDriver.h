@@ -6,8 +6,14 @@
 #include "app/automation/GameSession.h"
 #include "app/automation/StateDump.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 #include <string_view>
+
+namespace platform {
+class Button;
+}
 
 namespace tarnhold::app {
 
@@ -28,6 +34,12 @@ public:
     /// A click at the centre of the named control: fails when it is missing, hidden, not
     /// interactable, covered by another control, or did not click.
     StepOutcome Press(std::string_view control);
+    /// Whether Press would reach the control now, and why not; `button` and `at` receive the
+    /// control and the point a press would use.
+    StepOutcome CanPress(std::string_view control, platform::Button** button = nullptr, glm::vec2* at = nullptr) const;
+    /// Steps frames until the control can be pressed (a panel fading in, an overlay going away),
+    /// at most `maxSeconds` of game time, then presses it.
+    StepOutcome PressWhenReady(std::string_view control, float maxSeconds = 5.0f);
     /// Picks up the player tower on tile `fromTile` and drops it over tile `toTile`.
     StepOutcome Drag(int fromTile, int toTile);
     void Focus(bool hasFocus);

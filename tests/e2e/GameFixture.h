@@ -74,15 +74,16 @@ protected:
     }
     Json Dump() const { return driver->Dump(); }
 
-    /// Presses a control and fails the test with the driver's reason when that does not work.
+    /// Presses a control once it can be pressed (panels fade in under the transition overlay) and
+    /// fails the test with the driver's reason when that does not happen.
     void Press(std::string_view control) {
-        app::StepOutcome outcome = driver->Press(control);
+        app::StepOutcome outcome = driver->PressWhenReady(control);
         ASSERT_TRUE(outcome.ok) << outcome.error;
     }
 
     /// Battle at the top speed until a result panel shows. True when it did.
     bool FightToResult() {
-        app::StepOutcome battle = driver->Press("BattleButton");
+        app::StepOutcome battle = driver->PressWhenReady("BattleButton");
         EXPECT_TRUE(battle.ok) << battle.error;
         if (!battle.ok) return false;
         for (int i = 0; i < 2; ++i) {
