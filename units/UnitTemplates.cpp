@@ -23,6 +23,7 @@ UnitBuild SoldierBuild() {
     UnitBuild build;
     build.controller = SoldierController();
     build.fireRate = 1.0f;
+    build.agentStoppingDistance = 2.5f;
     build.attackSound = AttackSounds::Sword;
     return build;
 }
@@ -47,7 +48,7 @@ UnitBuild DinoBuild() {
     build.radius = 0.6f;
     build.height = 1.6f;
     build.fireRate = 0.7f;
-    build.agentStoppingDistance = 2.0f;
+    build.agentStoppingDistance = 3.0f;
     build.attackSound = AttackSounds::Roar;
     return build;
 }

@@ -43,7 +43,9 @@ struct UnitBuild {
     float fireRate = 1.0f;
     float localAwarenessRadius = 5.0f;
     float towerStoppingDistance = 5.0f;
-    float agentStoppingDistance = 1.5f;
+    /// Melee units stop a little beyond arm's length so that several fit round one enemy; closer,
+    /// the ones behind keep pushing and steering through the crowd without ever striking.
+    float agentStoppingDistance = 2.5f;
     float deathDelay = 2.0f;
     bool doNotRotateInnerAgent = false;
     /// Set: the unit fires arrows of this template. Unset: melee.

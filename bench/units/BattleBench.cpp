@@ -68,7 +68,6 @@ struct Battle {
         engine.Templates().Register("Soldier", [](platform::GameObject& root) {
             UnitBuild build = SoldierBuild();
             build.attackSound = AttackSounds::None;
-            build.agentStoppingDistance = 2.5f;
             BuildUnit(root, build);
         });
 
