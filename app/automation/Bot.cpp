@@ -164,15 +164,17 @@ bool Bot::Build() {
     for (int action = 0; action < kMaxActionsPerLevel; ++action) {
         if (!CheckAll(true)) return false;
         // Buy the cheaper kind the purse covers; the buttons only let a purchase through then.
+        // During the tutorial the bot buys what the pointing hand shows: agent towers only.
+        const bool tutorial = GameManager::Tutorial() < 3;
         bool agent = ControlReady("AgentTowerButton");
-        bool dino = ControlReady("DinoTowerButton");
+        bool dino = !tutorial && ControlReady("DinoTowerButton");
         if (agent || dino) {
             bool pickAgent = agent && (!dino || GameManager::AddATowerCost() <= GameManager::AddDTowerCost());
             StepOutcome outcome = m_driver.Press(pickAgent ? "AgentTowerButton" : "DinoTowerButton");
             m_session.StepFrames(kSettleFrames);
             if (outcome.ok) continue;
         }
-        if (ControlReady("AgentTowerButtonRewarded") && m_random.Value() < m_config.claimChance) {
+        if (!tutorial && ControlReady("AgentTowerButtonRewarded") && m_random.Value() < m_config.claimChance) {
             if (m_driver.Press("AgentTowerButtonRewarded").ok) {
                 m_session.StepSeconds(1.0f);
                 continue;

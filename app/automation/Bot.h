@@ -1,6 +1,6 @@
 #pragma once
 // The bot: plays level after level as a sensible player would. Between battles it buys what it
-// can afford, merges twins, then presses Battle and fast-forwards; on the result panels it takes
+// can afford (during the tutorial only what the pointing hand shows), merges twins, then presses Battle and fast-forwards; on the result panels it takes
 // the offered control, now and then claiming the bonus by watching the advertisement. Everything
 // goes through GameDriver, i.e. through the same pointer input a player uses.
 //
