@@ -81,7 +81,7 @@ platform::Button& PanelButton(const char* name, Transform& parent, glm::vec2 pos
 RectTransform& Card(Transform& panel, glm::vec2 size, const char* title, glm::vec4 titleColour) {
     Image(Fill("Dim", panel), art::WhiteSprite(), kDim);
     auto& card = Rect("Card", panel, kCentre, kCentre, {0.0f, 0.0f}, size);
-    Image(card, art::RoundedRect({250, 246, 236, 255}, {120, 90, 60, 255}));
+    Image(card, art::PanelSprite({250, 246, 236, 255}, {120, 90, 60, 255}));
     Label(Rect("Title", card.GetTransform(), kTopCentre, kTopCentre, {0.0f, 50.0f}, {size.x - 60.0f, 110.0f}), title, 78, titleColour);
     return card;
 }

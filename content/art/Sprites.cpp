@@ -174,6 +174,17 @@ Sprite RoundedRect(glm::u8vec4 fill, glm::u8vec4 border) {
     });
 }
 
+Sprite PanelSprite(glm::u8vec4 fill, glm::u8vec4 border) {
+    const std::string key = "panel" + std::to_string(fill.r) + "," + std::to_string(fill.g) + "," + std::to_string(fill.b) + "/" +
+                            std::to_string(border.r) + "," + std::to_string(border.g) + "," + std::to_string(border.b);
+    return Cached(key, [&] {
+        Canvas c(256, 256);
+        c.Box({2, 2}, {254, 254}, 36, border);
+        c.Box({12, 12}, {244, 244}, 28, fill);
+        return c.Done();
+    });
+}
+
 Sprite WhiteSprite() {
     return Cached("white", [] { return Sprite{std::make_shared<Image>(4, 4, glm::u8vec4(255, 255, 255, 255))}; });
 }

@@ -17,6 +17,8 @@ platform::Sprite DragHandSprite();
 /// A rounded rectangle filled with the colour, for buttons and panels (corner radius in pixels of
 /// a 128 x 64 image).
 platform::Sprite RoundedRect(glm::u8vec4 fill, glm::u8vec4 border);
+/// A square card with a wide border, for result panels that are about as tall as they are wide.
+platform::Sprite PanelSprite(glm::u8vec4 fill, glm::u8vec4 border);
 /// A plain white pixel; tint it with the widget's colour.
 platform::Sprite WhiteSprite();
 /// Sound on / off, a speaker with waves or with a cross.
