@@ -29,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <deque>
-#include <stdexcept>
 
 namespace {
 
@@ -46,6 +45,7 @@ struct Battle {
     platform::Engine engine;
     std::deque<TowerSo> definitions;
     std::vector<Tower*> towers;
+    bool baked = false;
 
     explicit Battle(int units) {
         platform::Log::SetEnabled(false);
@@ -76,7 +76,11 @@ struct Battle {
         platform::NavMeshBuildSettings settings;
         settings.cellSize = 0.25f;
         settings.maxAgents = units + units / 4;
-        if (!navigation.Bake(settings)) throw std::runtime_error("the battlefield did not bake");
+        if (!navigation.Bake(settings)) {
+            platform::Log::SetEnabled(true);
+            return;
+        }
+        baked = true;
 
         const int towersPerSide = units / 2 / kUnitsPerTower;
         const int perRow = (towersPerSide + 1) / 2;
@@ -130,6 +134,10 @@ struct Battle {
 void BM_BattleSecond(benchmark::State& state) {
     const int units = static_cast<int>(state.range(0));
     Battle battle(units);
+    if (!battle.baked) {
+        state.SkipWithError("the battlefield did not bake");
+        return;
+    }
     const int living = battle.LivingUnits();
     if (living != units) {
         state.SkipWithError("the battle does not hold the asked number of units");
