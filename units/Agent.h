@@ -141,11 +141,20 @@ public:
     void OnFastForwardValueChanged();
     /// Removal after death, with the side's explosion at the first child.
     void DestroyMe();
-    /// Finds a living enemy tower within 50 m and walks to it, or asks whether the battle is over.
+    /// Finds the nearest living enemy tower within 50 m and walks to it. With no collider in range at
+    /// all it asks GameManager::GameCompleteCheck and keeps searching; with colliders but no living
+    /// tower it asks the same and leaves its active flag as it was.
     void FindTower();
-    /// Picks the nearest living enemy unit within the awareness radius, keeping a living target.
+    /// Picks the nearest living enemy unit within the awareness radius (ties: the earlier overlap
+    /// result), keeping a living target even beyond the radius. A change of target halts the unit
+    /// and asks for Idle; the physics step then sets it moving or attacking again. A search that
+    /// changes nothing leaves the animation alone, so the pause between attacks keeps running.
     void FindAgent();
+    /// While attacking, with doNotRotateInnerAgent: the unit turns toward the steering target at
+    /// 15 x frame time. Standing on the steering target (no direction) it keeps its heading.
     void FaceTargetImmediately();
+    /// While running, without doNotRotateInnerAgent: the inner model's rotation is the unit's own
+    /// turned toward the steering target by 5 x frame time.
     void FaceTarget();
 
     // --- Template set-up ---
