@@ -235,6 +235,23 @@ TEST_F(AgentTest, FlyingUnitMeasuresToUnitsFromItsLoweredHeightAndToTowersFromWh
     EXPECT_TRUE(overTower.IsTowerDestination());
 }
 
+TEST_F(AgentTest, AttackingUnitTurnsTowardItsSteeringTargetOrKeepsItsHeadingWithoutOne) {
+    Agent& unit = AddStandingUnit(false, {0, 0, 0}, 100);
+    unit.doNotRotateInnerAgent = true;
+    unit.NavAgent()->updateRotation = false;
+    const glm::quat east = platform::Transform::EulerToQuat({0, 90, 0});
+    unit.GetTransform().SetRotation(east);
+    unit.animationManager->Attack();
+    Frame(10);
+    EXPECT_LT(glm::length(unit.GetTransform().Forward() - glm::vec3(1, 0, 0)), 1e-4f) << "nowhere to face: no turn";
+
+    unit.NavAgent()->SetDestination({0, 0, -10});  // north is +Z; this is due south
+    Frame(2);
+    unit.NavAgent()->SetStopped(true);
+    Frame(60);
+    EXPECT_LT(glm::length(unit.GetTransform().Forward() - glm::vec3(0, 0, -1)), 0.05f);
+}
+
 TEST_F(AgentTest, ShootWithoutATargetInRangeStandsIdle) {
     Agent& unit = AddStandingUnit(false, {0, 0, 0}, 100);
     unit.animationManager->Attack();
