@@ -140,7 +140,7 @@ platform::GameObject& RewardedButton(const char* name, Transform& panel, glm::ve
     Image(Rect("AdBadge", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {84.0f, 63.0f}), art::AdBadgeSprite());
     Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {180.0f, 80.0f}), "FREE", 46);
     auto& hotDeal = Rect("HotDeal", rect.GetTransform(), kTopRight, kCentre, {-20.0f, 0.0f}, {140.0f, 56.0f});
-    Button(hotDeal, kRed).SetInteractable(false);
+    Image(hotDeal, art::RoundedRect(kRed, {255, 255, 255, 255})).SetRaycastTarget(false);
     ChildLabel(hotDeal.GetTransform(), "x2 HOT", 32);
     hotDeal.GetGameObject().SetActive(false);
     auto& component = rect.GetGameObject().AddComponent<Rewarded>();
@@ -289,7 +289,8 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
             auto& zone = Rect("Zone", strip.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {width * static_cast<float>(i), 0.0f},
                               {width - 6.0f, 80.0f});
             const float m = kMultiplierZones[i];
-            Button(zone, m >= 5.0f ? kRed : m >= 3.0f ? kOrange : kBlue).SetInteractable(false);
+            const glm::u8vec4 colour = m >= 5.0f ? kRed : m >= 3.0f ? kOrange : kBlue;
+            Image(zone, art::RoundedRect(colour, {255, 255, 255, 255})).SetRaycastTarget(false);
             ChildLabel(zone.GetTransform(), "x" + std::to_string(static_cast<int>(m)), 44);
         }
         auto& needle = Rect("Needle", strip.GetTransform(), kCentre, {0.5f, 1.0f}, {0.0f, -30.0f}, {30.0f, 70.0f});
