@@ -115,7 +115,7 @@ platform::Ref<ButtonComponent> PurchaseButton(const char* name, Transform& panel
                                               platform::AudioSource& click) {
     // The component sits on a holder; its Button is the face below it, so hiding the face hides
     // the whole control while the holder keeps the component alive.
-    auto& holder = Rect(std::string(name) + "Holder", panel, anchor, anchor, position, {300.0f, 230.0f});
+    auto& holder = Rect(std::string(name) + "Holder", panel, anchor, kCentre, position, {300.0f, 230.0f});
     auto& face = Rect(name, holder.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, {300.0f, 230.0f});
     auto& button = Button(face, colour);
     Image(Rect("Icon", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 18.0f}, {96.0f, 96.0f}), icon);
@@ -135,7 +135,7 @@ platform::Ref<ButtonComponent> PurchaseButton(const char* name, Transform& panel
 template <class Rewarded>
 platform::GameObject& RewardedButton(const char* name, Transform& panel, glm::vec2 anchor, glm::vec2 position,
                                      platform::AudioSource& click) {
-    auto& rect = Rect(name, panel, anchor, anchor, position, {300.0f, 110.0f});
+    auto& rect = Rect(name, panel, anchor, kCentre, position, {300.0f, 110.0f});
     Button(rect, kPurple);
     Image(Rect("AdBadge", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {84.0f, 63.0f}), art::AdBadgeSprite());
     Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {180.0f, 80.0f}), "FREE", 46);
@@ -245,7 +245,7 @@ void BuildTopBar(Transform& hud, UIManager& ui, platform::AudioSource& click) {
 
 void BuildBattleInfo(Transform& hud) {
     // Speed control and this battle's earnings, at the right edge above the bottom controls.
-    auto& speedRect = Rect("FastForwardButton", hud, kBottomRight, kBottomRight, {-30.0f, -560.0f}, {150.0f, 150.0f});
+    auto& speedRect = Rect("FastForwardButton", hud, kBottomRight, kBottomRight, {-30.0f, -470.0f}, {150.0f, 150.0f});
     Button(speedRect, kBlue);
     Image(Rect("Arrows", speedRect.GetTransform(), kTopCentre, kTopCentre, {0.0f, 14.0f}, {80.0f, 80.0f}), art::FastForwardSprite());
     auto& speedText = Label(Rect("Speed", speedRect.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, -10.0f}, {140.0f, 50.0f}),

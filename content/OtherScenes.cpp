@@ -99,6 +99,10 @@ void BuildEnvironmentScene(platform::Scene&, int environmentId) {
     // The land around the field, a little below it so the field's own ground stays on top.
     Place("Land", platform::Primitives::Plane({90.0f, 110.0f}, 2), art::GroundMaterial(environmentId), {0.0f, -0.25f, 8.0f}, 0.0f, 1.0f,
           parent);
+    // Desert sand and snow also cover the field's grass; the meadow keeps it.
+    if (environmentId != 1)
+        Place("FieldCover", platform::Primitives::Plane({16.0f, 34.0f}, 2), art::GroundMaterial(environmentId), {0.0f, -0.158f, 0.0f},
+              0.0f, 1.0f, parent);
     const platform::MaterialPtr& material = art::PlainMaterial();
     Scatter random{static_cast<std::uint32_t>(0x9E3779B9u * static_cast<std::uint32_t>(environmentId))};
     // Scenery on both flanks and behind the enemy base, never on the field (|x| < 9, |z| < 17).

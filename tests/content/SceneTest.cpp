@@ -160,7 +160,8 @@ TEST_F(ContentTest, EnvironmentScenesHaveTheirOwnScenery) {
         // Every object stays off the battlefield, where units walk.
         for (platform::GameObject* root : scene->GetRootGameObjects())
             for (platform::MeshRenderer* r : root->GetComponentsInChildren<platform::MeshRenderer>()) {
-                if (r->GetGameObject().GetName() == "Land") continue;
+                const std::string& name = r->GetGameObject().GetName();
+                if (name == "Land" || name == "FieldCover") continue;
                 glm::vec3 p = r->GetTransform().GetPosition();
                 EXPECT_FALSE(std::abs(p.x) < 9.0f && std::abs(p.z) < 17.0f) << r->GetGameObject().GetName();
             }
