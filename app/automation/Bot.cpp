@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "services/LocalPublisherSdk.h"
 
 #include <fmt/format.h>
 
@@ -139,6 +140,16 @@ bool Bot::WaitForBuildPhase() {
     return Fail(fmt::format("the game offered no battle within {} s", m_config.maxWaitSeconds));
 }
 
+void Bot::WaitForAdvertisement() {
+    const int limit = static_cast<int>(m_config.maxWaitSeconds / GameSession::kFrameSeconds);
+    auto showing = [this] {
+        const LocalPublisherSdk* sdk = m_session.Engine().FindObjectOfType<LocalPublisherSdk>();
+        return sdk && sdk->Showing() != LocalPublisherSdk::CardKind::None;
+    };
+    for (int frame = 0; frame < limit && showing(); ++frame) m_session.StepFrame();
+    m_session.StepFrames(kSettleFrames);
+}
+
 bool Bot::TryMerge() {
     GameManager* manager = GameManager::Instance().Get();
     const Base* base = PlayerSide(m_session.Engine());
@@ -176,7 +187,7 @@ bool Bot::Build() {
         }
         if (!tutorial && ControlReady("AgentTowerButtonRewarded") && m_random.Value() < m_config.claimChance) {
             if (m_driver.Press("AgentTowerButtonRewarded").ok) {
-                m_session.StepSeconds(1.0f);
+                WaitForAdvertisement();
                 continue;
             }
         }
@@ -213,7 +224,10 @@ bool Bot::Battle(BotLevel& level) {
             if (std::string why = CheckPurse(); !why.empty()) return Fail(why);
         }
     }
-    return Fail(fmt::format("level {} was not decided within {} s", level.levelNumber, m_config.maxBattleSeconds));
+    const Json state = DumpState(m_session.Engine());
+    return Fail(fmt::format("level {} was not decided within {} s (towers {} against {}, units {} against {})",
+                            level.levelNumber, m_config.maxBattleSeconds, state["PlayerTowers"].dump(),
+                            state["EnemyTowers"].dump(), state["units"]["player"].dump(), state["units"]["enemy"].dump()));
 }
 
 bool Bot::TakeResult(BotLevel& level) {

@@ -69,6 +69,8 @@ private:
     bool ControlReady(std::string_view name) const;
     bool PanelShown(std::string_view name) const;
     bool TryMerge();
+    /// Steps until the advertisement card the last press opened has closed.
+    void WaitForAdvertisement();
 
     GameSession& m_session;
     GameDriver m_driver;
