@@ -51,12 +51,17 @@ void PlayerBase::AddDinoTower() { Purchase(TowerType::DinoTower, true); }
 void PlayerBase::AddDinoTowerRewarded() { Purchase(TowerType::DinoTower, false); }
 
 Tile* PlayerBase::TutorialTile(TowerType type) const {
-    // The first two paid towers of the tutorial go to fixed tiles, free or not: the agent to 3
-    // then 4, the dino the other way round.
+    // The first two paid towers of the tutorial go to fixed tiles even when an earlier tile is
+    // free: the agent to 3 then 4, the dino the other way round.
+    // A tutorial tile that already holds a tower is passed over for the first free tile: writing
+    // the new record over it would charge for a tower that never appears and leave the stored
+    // layout naming a tower other than the one standing there.
     const int stage = GameManager::Tutorial();
     const bool agent = type == TowerType::AgentTower;
-    if (stage == 1) return FindTileWithId(agent ? 3 : 4);
-    if (stage == 2) return FindTileWithId(agent ? 4 : 3);
+    Tile* tutorialTile = nullptr;
+    if (stage == 1) tutorialTile = FindTileWithId(agent ? 3 : 4);
+    if (stage == 2) tutorialTile = FindTileWithId(agent ? 4 : 3);
+    if (tutorialTile && tutorialTile->IsEmpty()) return tutorialTile;
     return FindEmptyTile();
 }
 

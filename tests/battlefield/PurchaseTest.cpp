@@ -54,6 +54,24 @@ std::ostream& operator<<(std::ostream& os, const TutorialTileCase& c) {
 
 class TutorialTileTest : public Battlefield, public ::testing::WithParamInterface<TutorialTileCase> {};
 
+TEST_F(PurchaseTest, AnOccupiedTutorialTileIsPassedOverForTheFirstFreeTile) {
+    StartGame();
+    LoadLevel();
+    GameManager::SetTutorial(1);
+    hub->AddAgentTower();  // the agent takes tile 3
+    GameManager::SetTutorial(2);
+    GameManager::SetStorageCash(100);
+    hub->AddDinoTowerButton();  // the dino's tile in stage 2 is 3, already taken
+    Tower* agent = TowerOn(PlayerTile(3));
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->GetTowerData().towerType, TowerType::AgentTower);
+    EXPECT_EQ(Stored(3), TileInfo(3, false, TowerType::AgentTower, 1)) << "the record matches the tower standing";
+    Tower* dino = TowerOn(PlayerTile(1));
+    ASSERT_NE(dino, nullptr) << "the dino goes to the first free tile";
+    EXPECT_EQ(dino->GetTowerData().towerType, TowerType::DinoTower);
+    EXPECT_EQ(Stored(1), TileInfo(1, false, TowerType::DinoTower, 1));
+}
+
 TEST_P(TutorialTileTest, PaidPurchaseTakesTheTutorialTile) {
     const TutorialTileCase& c = GetParam();
     StartGame();
