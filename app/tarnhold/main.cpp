@@ -80,6 +80,9 @@ int RunBot(GameSession& session, const Options& options) {
         Complain("bot stopped: " + bot.Failure());
         return kExitFailed;
     }
+    // The last level's result has just been taken: show the next level's screen, not the
+    // transition overlay that covers its load.
+    if (!options.screenshot.empty()) session.StepUntilInteractive();
     if (session.Running() && !WriteScreenshot(session, options.screenshot)) return kExitFailed;
     return kExitOk;
 }
