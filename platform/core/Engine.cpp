@@ -75,7 +75,7 @@ void Engine::ComponentList::Walk(F&& f) {
 
 // ---------------------------------------------------------------- construction
 
-Engine::Engine(EngineConfig config) : m_config(config) {
+Engine::Engine(EngineConfig config) {
     if (s_current) throw std::logic_error("only one platform::Engine may exist at a time");
     s_current = this;
     ObjectTable::SetCurrent(&m_table);
@@ -145,16 +145,6 @@ std::size_t Engine::ObjectCount() const {
     return static_cast<std::size_t>(std::count_if(m_objects.begin(), m_objects.end(), [](GameObject* o) { return o->IsAlive(); }));
 }
 
-void Engine::SafeCall(Component& component, const char* what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error("{}: {} failed: {}", component.Describe(), what, e.what());
-    } catch (...) {
-        Log::Error("{}: {} failed with an unknown exception", component.Describe(), what);
-    }
-}
-
 #define TARNHOLD_SAFE(component, label, call)                                                   \
     do {                                                                                        \
         try {                                                                                   \
@@ -165,6 +155,12 @@ void Engine::SafeCall(Component& component, const char* what, const std::functio
             Log::Error("{}: {} failed with an unknown exception", (component).Describe(), label); \
         }                                                                                       \
     } while (false)
+
+// The same guard for callers that hand in a callable; lifecycle walks use the macro directly so
+// the hot path builds no std::function.
+void Engine::SafeCall(Component& component, const char* what, const std::function<void()>& fn) {
+    TARNHOLD_SAFE(component, what, fn());
+}
 
 void Engine::OnComponentAttached(Component& component) {
     m_table.Add(component);

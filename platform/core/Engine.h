@@ -207,7 +207,6 @@ private:
     void MarkDestroyed(GameObject& object);
     void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
-    EngineConfig m_config;
     TimeState m_time;
     ObjectTable m_table;
     TemplateRegistry m_templates;
