@@ -115,8 +115,9 @@ bool Bot::CheckAll(bool betweenBattles) {
 }
 
 bool Bot::ControlReady(std::string_view name) const {
-    const platform::Button* button = FindControl(m_session.Engine(), name);
-    return button && button->GetGameObject().IsActiveInHierarchy() && button->IsInteractableInHierarchy();
+    // Ready means a press would reach it: shown, interactable and not under an overlay (the
+    // transition overlay still covers the screen for a moment after the level has loaded).
+    return m_driver.CanPress(name).ok;
 }
 
 bool Bot::PanelShown(std::string_view name) const {

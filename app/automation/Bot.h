@@ -66,6 +66,7 @@ private:
     bool TakeResult(BotLevel& level);
     bool Fail(std::string why);
     bool CheckAll(bool betweenBattles);
+    /// A press would reach the control now (shown, interactable, not covered).
     bool ControlReady(std::string_view name) const;
     bool PanelShown(std::string_view name) const;
     bool TryMerge();

@@ -47,7 +47,14 @@ StepOutcome GameDriver::CanPress(std::string_view control, platform::Button** fo
     glm::vec2 point = platform::UiSystem::ScreenCentreOf(*rect);
     platform::Button* top = m_session.Ui().ButtonAt(point);
     if (top != button) {
-        std::string what = top ? Quoted(top->GetGameObject().GetName()) : std::string("something that is not a button");
+        std::string what;
+        if (top) {
+            what = Quoted(top->GetGameObject().GetName());
+        } else if (const platform::Graphic* cover = m_session.Ui().RaycastTop(point)) {
+            what = Quoted(cover->GetGameObject().GetName()) + ", which is not a button";
+        } else {
+            what = "nothing that takes a press";
+        }
         return StepOutcome::Fail(Quoted(control) + " is covered by " + what);
     }
     if (found) *found = button;
