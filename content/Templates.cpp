@@ -37,6 +37,8 @@
 #include "units/TexturesManager.h"
 #include "units/UnitControllers.h"
 
+#include <cmath>
+
 namespace tarnhold::content {
 namespace {
 
@@ -143,8 +145,12 @@ void BuildUnit(GameObject& root, UnitKind kind) {
     agent.innerAgent = model;
     agent.renderers = {platform::Ref<platform::Renderer>(&body)};
     agent.localAwarenessRadius = dino ? 5.0f : 5.5f;
-    agent.agentStoppingDistance = dino ? 1.6f : kind == UnitKind::Archer ? 5.0f : 1.3f;
-    agent.towerStoppingDistance = dino ? 2.2f : kind == UnitKind::Archer ? 5.0f : 2.0f;
+    // Distances are measured between origins, and a tower's origin stands kTowerHeight above the
+    // ground: a melee unit's reach to a tower is the slant over that height. With too short a
+    // reach the units crowding round a tower never get close enough to strike it.
+    const float meleeReach = dino ? 2.3f : 2.0f;
+    agent.agentStoppingDistance = dino ? 2.5f : kind == UnitKind::Archer ? 5.0f : 2.2f;
+    agent.towerStoppingDistance = kind == UnitKind::Archer ? 5.0f : std::hypot(meleeReach, kTowerHeight);
     agent.fireRate = dino ? 1.2f : kind == UnitKind::Archer ? 1.2f : 1.4f;
     receiver.agent = agent;
 
