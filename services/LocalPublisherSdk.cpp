@@ -126,6 +126,7 @@ void LocalPublisherSdk::OpenSettingsScreen() {
 void LocalPublisherSdk::Begin(CardKind kind, float duration, std::string text) {
     _showing = kind;
     _elapsed = 0.0f;
+    if (kind == CardKind::Rewarded) ++_rewardedShown;
     // A card that ran no time would grant its reward in the frame it was asked for.
     _duration = std::max(duration, 0.01f);
     if (AdCard* view = card.Get()) view->Show(std::move(text));

@@ -65,6 +65,8 @@ public:
     CardKind Showing() const { return _showing; }
     /// Game seconds the current card has run.
     float Elapsed() const { return _elapsed; }
+    /// Rewarded cards begun since the SDK woke.
+    int RewardedShown() const { return _rewardedShown; }
     /// Ends the current card as if its close button was pressed.
     void CloseCard();
 
@@ -84,6 +86,7 @@ private:
     std::function<void()> _onClosed;
     std::function<void(bool)> _onResult;
     int _lastStartedLevel = 0;
+    int _rewardedShown = 0;
     bool _previousInterstitialShown = false;
     double _lastCardClosedAt = -std::numeric_limits<double>::infinity();
     bool _installed = false;

@@ -19,10 +19,7 @@ Json KindAndLevel(const Json& tower) {
 constexpr int kAgent = 0;
 constexpr int kDino = 1;
 
-// Disabled until the stalled battle is fixed: with seed 3, level 4 is never decided (units keep
-// attacking enemy units left at 0 health that are never removed). Levels 1 to 3 pass every check
-// below; run it with --gtest_also_run_disabled_tests.
-TEST_F(TutorialTest, DISABLED_FreshInstallationPlaysTheTutorialThroughLevelSix) {
+TEST_F(TutorialTest, FreshInstallationPlaysTheTutorialThroughLevelSix) {
     ASSERT_NO_FATAL_FAILURE(StartFreshGame());
 
     // --- The first screen: 25 coins, prices 25, level 1, one level-1 dino tower on tile 2. ---
