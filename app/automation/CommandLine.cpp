@@ -80,6 +80,16 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
             int levels = 0;
             if (!ParseNumber(v, levels) || levels < 1) return fail("--levels wants a whole number of at least 1, not '" + std::string(v) + "'");
             o.levels = levels;
+        } else if (name == "--size") {
+            if (!value(v)) return result;
+            const std::size_t x = v.find('x');
+            int width = 0;
+            int height = 0;
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), width) || !ParseNumber(v.substr(x + 1), height) ||
+                width < 1 || height < 1 || width > Options::kMaxSide || height > Options::kMaxSide)
+                return fail("--size wants WIDTHxHEIGHT in points, each from 1 to " + std::to_string(Options::kMaxSide) +
+                            ", not '" + std::string(v) + "'");
+            o.size = std::pair{width, height};
         } else if (name == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = std::string(v);
@@ -110,6 +120,7 @@ std::string UsageText() {
            "  --headless          no window and no sound (the frame is drawn offscreen for --screenshot)\n"
            "  --data-dir DIR      keep the saved game in DIR (default: $XDG_DATA_HOME/tarnhold)\n"
            "  --seed N            seed the game's random numbers (same seed, same game)\n"
+           "  --size WxH          window size in points (default 540x960; 540x1170 is a 9:19.5 phone)\n"
            "  --screenshot FILE   write a PNG when the scenario ends, or after the first frame\n"
            "  --script FILE       play the scenario in FILE (JSON: {\"steps\": [...]}) from the first\n"
            "                      screen that offers a control\n"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace tarnhold::app {
 
@@ -27,6 +28,9 @@ struct Options {
     /// Levels the bot plays before it stops; unset: until the window closes (forever headless
     /// unless limited, so headless autoplay without --levels plays kDefaultHeadlessLevels).
     std::optional<int> levels;
+    /// Window (or offscreen screen) size in points, "WIDTHxHEIGHT"; unset: 540x960.
+    std::optional<std::pair<int, int>> size;
+    static constexpr int kMaxSide = 8192;
 
     static constexpr int kDefaultHeadlessLevels = 5;
 };

@@ -50,6 +50,8 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     if (!m_window) {
         platform::WindowConfig windowConfig;
         windowConfig.mode = m_config.display;
+        windowConfig.width = m_config.width;
+        windowConfig.height = m_config.height;
         std::string why;
         m_window = platform::Window::Create(windowConfig, &why);
         if (!m_window) {
@@ -82,6 +84,9 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     }
     if (m_window->HasGlContext()) {
         m_renderer = &engine.AddService<platform::RenderSystem>(*m_window);
+        // Nobody looks at an offscreen frame until a screenshot reads one, which draws it then;
+        // the software rasteriser would otherwise spend most of the run on frames never seen.
+        m_renderer->SetRenderEachFrame(m_config.display == platform::DisplayMode::Windowed);
     } else {
         m_renderer = &engine.AddService<platform::RenderSystem>();
     }

@@ -45,6 +45,10 @@ struct SessionConfig {
     std::optional<std::uint64_t> seed;
     /// Sound through the audio device (windowed runs); otherwise the null backend.
     bool sound = false;
+    /// The window's size in points (the screen's size headless and offscreen): portrait 9:16 by
+    /// default.
+    int width = 540;
+    int height = 960;
     /// Installs the desktop advertisement cards when the scenes bring no publisher SDK.
     bool localAdvertisements = true;
     GameContent content;

@@ -15,6 +15,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     }
     config.dataFolder = platform::DataFolder::Resolve(options.dataDir);
     config.seed = options.seed;
+    if (options.size) std::tie(config.width, config.height) = *options.size;
     config.content = {tarnhold::content::RegisterGame, tarnhold::content::kStartupScene};
 
     GameSession session(config);

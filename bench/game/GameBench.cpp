@@ -4,7 +4,9 @@
 #include "app/automation/Bot.h"
 #include "app/automation/GameSession.h"
 #include "content/Content.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +82,10 @@ void BM_StartToInteractive(benchmark::State& state) {
             state.SkipWithError("the game offered no control to press");
             break;
         }
+        // Offscreen frames are drawn only when read: draw the interactive one, as a screenshot would.
+        if (platform::RenderSystem* renderer = session.Engine().FindService<platform::RenderSystem>();
+            renderer && renderer->DrawsPixels())
+            renderer->Render();
         frames += session.FramesSinceStart();
         state.PauseTiming();
         session.Stop();

@@ -33,7 +33,14 @@ public:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;
 
-    void OnLateUpdate() override { Render(); }
+    /// Whether the engine loop draws every frame. Off, frames are drawn only when asked for with
+    /// Render() (an offscreen run that reads pixels now and then need not draw the frames between).
+    void SetRenderEachFrame(bool each) { m_renderEachFrame = each; }
+    bool RendersEachFrame() const { return m_renderEachFrame; }
+
+    void OnLateUpdate() override {
+        if (m_renderEachFrame) Render();
+    }
     /// Builds and draws one frame now (also outside the engine loop, e.g. for a screenshot).
     void Render();
 
@@ -101,6 +108,7 @@ private:
     std::vector<Provider> m_providers;
     int m_nextProviderId = 1;
     bool m_providersDirty = false;
+    bool m_renderEachFrame = true;
     ImagePtr m_particleDisc;
     int m_drawCalls = 0;
     std::size_t m_instances = 0;

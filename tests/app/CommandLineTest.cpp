@@ -30,6 +30,10 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.options.script, "run.json");
     EXPECT_EQ(r.options.report, "out.json");
 
+    ParseResult tall = Parse({"--size=540x1170"});
+    ASSERT_TRUE(tall.Ok()) << tall.error;
+    EXPECT_EQ(tall.options.size, (std::pair{540, 1170}));
+
     ParseResult bot = Parse({"--autoplay", "--levels", "3", "--seed", "18446744073709551615"});
     ASSERT_TRUE(bot.Ok()) << bot.error;
     EXPECT_TRUE(bot.options.autoplay);
@@ -69,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadCase{{"--autoplay", "--levels", "0"}, "at least 1"},
                                            BadCase{{"--levels", "2"}, "--levels needs --autoplay"},
                                            BadCase{{"--report", "r.json"}, "--report needs --script"},
-                                           BadCase{{"--script", "a.json", "--autoplay"}, "cannot be combined"}));
+                                           BadCase{{"--script", "a.json", "--autoplay"}, "cannot be combined"},
+                                           BadCase{{"--size", "540"}, "--size wants WIDTHxHEIGHT"},
+                                           BadCase{{"--size", "0x960"}, "not '0x960'"},
+                                           BadCase{{"--size", "540x9000"}, "from 1 to 8192"},
+                                           BadCase{{"--size", "540x960x2"}, "--size wants"}));
 
 }  // namespace
 }  // namespace tarnhold::app

@@ -33,7 +33,9 @@ TEST_F(BotTest, PlaysLevelsWithoutBreakingAnInvariant) {
 
 // The content's promise: a player who never watches an advertisement still wins every level, each
 // at the first attempt, buying and merging from what the battles earn.
-TEST_F(BotTest, WinsEveryLevelWithoutAdvertisements) {
+class LongPlayBotTest : public GameFixture {};
+
+TEST_F(LongPlayBotTest, WinsEveryLevelWithoutAdvertisements) {
     ASSERT_NO_FATAL_FAILURE(StartFreshGame());
     app::BotConfig config;
     config.levels = 30;

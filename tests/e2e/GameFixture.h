@@ -12,8 +12,10 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,8 +34,10 @@ protected:
 
     /// A fresh installation: an empty data folder, the real content, a fixed seed.
     void StartFreshGame(platform::DisplayMode display = platform::DisplayMode::Headless, std::uint64_t seed = 3) {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tarnhold-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Parameterised names hold a '/': keep the folder one level deep.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder = std::filesystem::temp_directory_path() / ("tarnhold-e2e-" + name);
         std::filesystem::remove_all(folder);
         session = std::make_unique<app::GameSession>(Config(display, seed));
         std::string error;
@@ -47,6 +51,8 @@ protected:
         config.display = display;
         config.dataFolder = folder;
         config.seed = seed;
+        config.width = screenSize.x;
+        config.height = screenSize.y;
         config.content = {content::RegisterGame, content::kStartupScene};
         return config;
     }
@@ -99,6 +105,8 @@ protected:
                          60.0f);
     }
 
+    /// Screen size in points of the next start: portrait 9:16 unless a test changes it.
+    glm::ivec2 screenSize{540, 960};
     std::filesystem::path folder;
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<app::GameDriver> driver;

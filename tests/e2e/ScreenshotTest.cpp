@@ -21,7 +21,8 @@
 namespace tarnhold::e2e {
 namespace {
 
-class ScreenshotTest : public GameFixture {
+// Portrait phones from 9:16 to 9:19.5.
+class ScreenshotTest : public GameFixture, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     platform::Image Frame() {
         session->Renderer().Render();
@@ -54,7 +55,8 @@ protected:
     }
 };
 
-TEST_F(ScreenshotTest, FirstScreenShowsTheHudAndBothBases) {
+TEST_P(ScreenshotTest, FirstScreenShowsTheHudAndBothBases) {
+    screenSize = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
     ASSERT_TRUE(session->Renderer().DrawsPixels());
 
@@ -65,6 +67,7 @@ TEST_F(ScreenshotTest, FirstScreenShowsTheHudAndBothBases) {
 
     platform::Image full = Frame();
     ASSERT_EQ(full.width, platform::Screen::Width());
+    ASSERT_EQ(glm::ivec2(platform::Screen::Width(), platform::Screen::Height()), screenSize);
 
     // The HUD: the battle button's centre.
     platform::GameObject* panel = app::FindNamedObject(session->Engine(), "mainPanel");
@@ -96,6 +99,11 @@ TEST_F(ScreenshotTest, FirstScreenShowsTheHudAndBothBases) {
             << (base->IsEnemyBase ? "enemy" : "player") << " base: a tower is not drawn";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Portrait, ScreenshotTest, ::testing::Values(glm::ivec2(540, 960), glm::ivec2(540, 1170)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace tarnhold::e2e
