@@ -19,7 +19,7 @@ void AnimationSystem::OnUpdate(float deltaTime) {
     for (std::size_t i = 0; i < m_animators.size(); ++i) {
         Animator* animator = m_animators[i].Get();
         if (!animator) continue;
-        if (!animator->IsActiveAndEnabled()) {
+        if (!animator->m_driven) {
             animator->m_inSystem = false;
             m_animators[i].Reset();
             continue;
@@ -37,7 +37,7 @@ void AnimationSystem::OnUpdate(float deltaTime) {
 std::size_t AnimationSystem::Count() const {
     return static_cast<std::size_t>(std::count_if(m_animators.begin(), m_animators.end(), [](const Ref<Animator>& ref) {
         const Animator* animator = ref.Get();
-        return animator && animator->IsActiveAndEnabled();
+        return animator && animator->m_driven;
     }));
 }
 

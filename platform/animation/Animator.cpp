@@ -248,7 +248,7 @@ void Animator::AdvanceClip(double delta) {
         for (const AnimationEvent& e : s.events) {
             if (!due(e.time, false)) continue;
             FireEvent(e);
-            if (m_serial != serial || !IsAlive() || !IsActiveAndEnabled()) return;
+            if (m_serial != serial || !IsAlive() || !m_driven) return;
         }
         return;
     }
@@ -264,7 +264,7 @@ void Animator::AdvanceClip(double delta) {
         for (const AnimationEvent& e : s.events) {
             if (!due(base + e.time, skipped && pass == first)) continue;
             FireEvent(e);
-            if (m_serial != serial || !IsAlive() || !IsActiveAndEnabled()) return;
+            if (m_serial != serial || !IsAlive() || !m_driven) return;
         }
     }
 }
@@ -335,14 +335,14 @@ void Animator::Tick(float deltaTime) {
     const double previousNormalised = m_time / state.length;
     if (delta > 0.0) {
         AdvanceClip(delta);
-        if (m_serial != serial || !IsAlive() || !IsActiveAndEnabled()) return;
+        if (m_serial != serial || !IsAlive() || !m_driven) return;
     }
 
     auto& behaviours = m_behaviours[static_cast<std::size_t>(m_state)];
     const AnimatorStateInfo info = InfoFor(m_state);
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         behaviours[i]->OnStateUpdate(*this, info);
-        if (m_serial != serial || !IsAlive() || !IsActiveAndEnabled()) return;
+        if (m_serial != serial || !IsAlive() || !m_driven) return;
     }
 
     if (m_blendLeft > 0.0f) {
@@ -358,6 +358,7 @@ void Animator::Tick(float deltaTime) {
 void Animator::OnEnable() {
     if (m_wasEnabled && !m_keepStateOnDisable) ResetToDefaults();
     m_wasEnabled = true;
+    m_driven = true;
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
     AnimationSystem* system = engine->FindService<AnimationSystem>();
@@ -366,7 +367,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    // The service drops disabled Animators on its next pass; nothing to undo here.
+    // The service drops it on its next pass, unless it is enabled again before.
+    m_driven = false;
 }
 
 }  // namespace platform

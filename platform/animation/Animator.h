@@ -135,6 +135,10 @@ private:
     bool m_keepStateOnDisable = false;
     bool m_wasEnabled = false;
     bool m_inSystem = false;
+    // Between OnEnable and OnDisable. The engine calls those on every change that matters (the
+    // component's flag, its object's or an ancestor's active flag, a new parent), so the system
+    // and Tick (after every callback) read this rather than walk the hierarchy.
+    bool m_driven = false;
     int m_depth = 0;            // nesting of Tick and Play, for safe controller swaps
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> m_retired;
     mutable std::vector<std::string> m_warned;

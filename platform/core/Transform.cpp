@@ -10,6 +10,14 @@
 
 namespace platform {
 
+std::uint64_t Transform::s_lastChange = 0;
+
+std::uint64_t Transform::ChangeStamp() const {
+    std::uint64_t stamp = m_changeStamp;
+    for (const Transform* t = m_parent; t; t = t->m_parent) stamp = std::max(stamp, t->m_changeStamp);
+    return stamp;
+}
+
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
     // Z first, then X, then Y: q = qY * qX * qZ.
@@ -39,7 +47,7 @@ glm::vec3 Transform::GetPosition() const {
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(position) : position;
+    Assign(m_localPosition, m_parent ? m_parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::GetRotation() const {
@@ -48,13 +56,13 @@ glm::quat Transform::GetRotation() const {
 
 void Transform::SetRotation(const glm::quat& rotation) {
     glm::quat r = glm::normalize(rotation);
-    m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->GetRotation()) * r) : r;
+    Assign(m_localRotation, m_parent ? glm::normalize(glm::inverse(m_parent->GetRotation()) * r) : r);
 }
 
 glm::vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 glm::vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(m_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { Assign(m_localRotation, EulerToQuat(degrees)); }
 
 glm::vec3 Transform::GetLossyScale() const {
     return m_parent ? m_parent->GetLossyScale() * m_localScale : m_localScale;
@@ -80,7 +88,7 @@ void Transform::Translate(const glm::vec3& offset, Space space) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat delta = EulerToQuat(eulerDegrees);
     if (space == Space::Self) {
-        m_localRotation = glm::normalize(m_localRotation * delta);
+        Assign(m_localRotation, glm::normalize(m_localRotation * delta));
     } else {
         SetRotation(delta * GetRotation());
     }
@@ -110,6 +118,7 @@ void Transform::DetachFromParent() {
     if (!m_parent) return;
     std::erase(m_parent->m_children, this);
     m_parent = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -125,12 +134,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = m_owner->IsActiveInHierarchy();
     DetachFromParent();
     m_parent = parent;
+    Touch();
     if (parent) parent->m_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         const glm::vec3 parentScale = parent ? parent->GetLossyScale() : glm::vec3(1.0f);
-        m_localScale = scale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+        Assign(m_localScale, scale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
     }
     m_owner->OnParentChanged(wasActive);
 }

@@ -3,11 +3,13 @@
 //
 // Space: left-handed, +Y up, +Z forward, +X right, distances in metres. Euler angles are in degrees
 // and apply Z, then X, then Y (so yaw is the Y angle). World values are computed from the parent
-// chain on every read; nothing is cached, so a read always sees the last write.
+// chain on every read; nothing is cached, so a read always sees the last write. ChangeStamp tells
+// whether the world pose may have moved since it was last read, without computing it.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,13 +36,13 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::vec3& GetLocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { m_localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) { Assign(m_localPosition, position); }
     const glm::quat& GetLocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { m_localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) { Assign(m_localRotation, glm::normalize(rotation)); }
     glm::vec3 GetLocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& GetLocalScale() const { return m_localScale; }
-    void SetLocalScale(const glm::vec3& scale) { m_localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) { Assign(m_localScale, scale); }
     /// World scale as the product of the chain's scales (exact without rotated non-uniform parents).
     glm::vec3 GetLossyScale() const;
 
@@ -73,6 +75,12 @@ public:
     std::size_t GetSiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
 
+    /// Grows whenever the local position, rotation or scale of this transform or of an ancestor
+    /// changes, or one of them gets a new parent; writing the value already there leaves it. Equal
+    /// stamps read at two moments mean the world pose did not change in between. Stamps come from
+    /// one counter shared by all transforms, so they are comparable only for the same transform.
+    std::uint64_t ChangeStamp() const;
+
     /// Rotation from Euler degrees in the order described above, and back.
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& rotation);
@@ -81,6 +89,13 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    void Touch() { m_changeStamp = ++s_lastChange; }
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Touch();
+    }
 
     GameObject* m_owner;
     Transform* m_parent = nullptr;
@@ -88,6 +103,8 @@ private:
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    std::uint64_t m_changeStamp = 0;
+    static std::uint64_t s_lastChange;
 };
 
 }  // namespace platform

@@ -27,6 +27,11 @@ constexpr unsigned char kSteeringFlags =
 // An agent joins at the mesh point nearest to where it stands, within this many metres around.
 constexpr float kPlacementReach = 5.0f;
 
+// A stopped agent rests once it stands (no velocity, not pushed) and no neighbour overlaps it by
+// more than this many metres; collision resolution leaves a sliver of overlap between neighbours
+// that never quite closes, which must not keep them awake.
+constexpr float kRestOverlap = 0.01f;
+
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 bool Waiting(unsigned char targetState) {
@@ -52,6 +57,12 @@ int CountThreats(dtCrowd& crowd, const dtCrowdAgent& agent) {
         if (cx * cx + cz * cz < reach * reach) ++threats;
     }
     return threats;
+}
+
+bool Overlapping(const dtCrowdAgent& a, const dtCrowdAgent& b) {
+    float dx = b.npos[0] - a.npos[0], dz = b.npos[2] - a.npos[2];
+    float reach = a.params.radius + b.params.radius - kRestOverlap;
+    return reach > 0.0f && dx * dx + dz * dz < reach * reach;
 }
 
 NavAgentParams Sanitized(NavAgentParams p, float maxRadius) {
@@ -99,6 +110,8 @@ struct NavigationWorld::AgentSlot {
     bool deferred = false;  // destination changed while stopped; asked for on resuming
     bool stopped = false;
     bool failed = false;    // no way at all from where the agent stands
+    bool resting = false;   // stopped and standing still: left out of the crowd's own update
+    bool wake = false;      // resting, but a walking neighbour has run into it
     bool loggedOffMesh = false;
 };
 
@@ -388,6 +401,8 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
         return false;
     }
     slot.crowdIndex = index;
+    slot.resting = false;
+    slot.wake = false;
     ++m_crowdCount;
     slot.loggedOffMesh = false;
     m_slotOfCrowdIndex[std::size_t(index)] = slotIndex;
@@ -402,6 +417,8 @@ void NavigationWorld::Leave(AgentSlot& slot) {
     m_crowd->removeAgent(slot.crowdIndex);
     m_slotOfCrowdIndex[std::size_t(slot.crowdIndex)] = kNoSlot;
     slot.crowdIndex = -1;
+    slot.resting = false;
+    slot.wake = false;
     --m_crowdCount;
 }
 
@@ -462,6 +479,7 @@ void NavigationWorld::SetAgentParams(Handle agent, const NavAgentParams& params)
 
 void NavigationWorld::ApplyParams(AgentSlot& slot) {
     if (slot.crowdIndex < 0) return;
+    Wake(slot);  // a wider body may overlap a neighbour now; the crowd sorts that out
     dtCrowdAgentParams params = m_crowd->getAgent(slot.crowdIndex)->params;
     params.radius = slot.params.radius;
     params.height = slot.params.height;
@@ -586,6 +604,46 @@ bool NavigationWorld::IsAgentStopped(Handle agent) const {
     return slot && slot->stopped;
 }
 
+bool NavigationWorld::CanRest(const AgentSlot& slot) const {
+    if (!slot.stopped || slot.pending) return false;
+    const dtCrowdAgent& agent = *m_crowd->getAgent(slot.crowdIndex);
+    if (agent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    // Only with no request of the crowd's own in flight, so none lands while the agent is out.
+    if (agent.targetState != DT_CROWDAGENT_TARGET_NONE && agent.targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    if (dtVlenSqr(agent.vel) > 1e-8f || dtVlenSqr(agent.disp) > 1e-8f) return false;
+    for (int i = 0; i < agent.nneis; ++i)
+        if (Overlapping(agent, *m_crowd->getAgent(agent.neis[i].idx))) return false;
+    return true;
+}
+
+void NavigationWorld::Rest(AgentSlot& slot) {
+    // Not walking, the crowd skips the agent's own steering, corridor, neighbour search and
+    // collision passes, but keeps it in its proximity grid: others still see it, steer round it
+    // and are pushed back by it.
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(slot.crowdIndex);
+    agent->state = DT_CROWDAGENT_STATE_INVALID;
+    dtVset(agent->vel, 0, 0, 0);
+    dtVset(agent->dvel, 0, 0, 0);
+    dtVset(agent->nvel, 0, 0, 0);
+    dtVset(agent->disp, 0, 0, 0);
+    slot.resting = true;
+    slot.wake = false;
+}
+
+void NavigationWorld::Wake(AgentSlot& slot) {
+    slot.wake = false;
+    if (!slot.resting) return;
+    slot.resting = false;
+    m_crowd->getEditableAgent(slot.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+std::size_t NavigationWorld::RestingAgentCount() const {
+    std::size_t count = 0;
+    for (const AgentSlot& slot : m_slots)
+        if (slot.used && slot.resting) ++count;
+    return count;
+}
+
 void NavigationWorld::Queue(std::uint32_t slotIndex) {
     AgentSlot& slot = m_slots[slotIndex];
     if (slot.pending) return;
@@ -673,10 +731,10 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     float placed[3];
     m_query->findNearestPoly(&position.x, reach, m_filter.get(), &ref, placed);
     if (!ref) return false;
+    Wake(*slot);
     dtCrowdAgent* agent = m_crowd->getEditableAgent(slot->crowdIndex);
     agent->corridor.reset(ref, placed);
     agent->boundary.reset();
-    agent->state = DT_CROWDAGENT_STATE_WALKING;
     dtVcopy(agent->npos, placed);
     dtVset(agent->vel, 0, 0, 0);
     dtVset(agent->dvel, 0, 0, 0);
@@ -838,11 +896,27 @@ void NavigationWorld::OnUpdate(float deltaTime) {
     m_crowd->update(deltaTime, nullptr);
 
     for (AgentSlot& slot : m_slots) {
-        if (!slot.used || slot.crowdIndex < 0) continue;
+        if (!slot.used || slot.crowdIndex < 0 || slot.resting) continue;  // a resting agent did not move
         UpdateAvoidance(slot);
-        if (slot.owner) {
-            const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
-            slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
+        const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
+        if (slot.owner) slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
+        // A walker that ran into a resting agent wakes it, so the next update pushes both apart as
+        // it would any two agents.
+        for (int i = 0; i < agent->nneis; ++i) {
+            const int other = agent->neis[i].idx;
+            std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
+            if (otherSlot == kNoSlot || !m_slots[otherSlot].resting) continue;
+            if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
+        }
+    }
+    // Decided after the walk above, so every agent that comes to rest here saw this update's
+    // neighbours, and no resting one is judged on the stale neighbours it went to rest with.
+    for (AgentSlot& slot : m_slots) {
+        if (!slot.used || slot.crowdIndex < 0) continue;
+        if (slot.resting) {
+            if (slot.wake) Wake(slot);
+        } else if (CanRest(slot)) {
+            Rest(slot);
         }
     }
 }

@@ -19,9 +19,13 @@
 //
 // Cost levers for large battles: with avoidance WhenCrowded (the default) an agent steers around
 // others only while one is on a collision course with it, at low quality for one or two of them;
-// stopped agents do no steering at all (they still take part in collisions, so others walk round
-// them); a destination that moved a little (units chasing a moving target set it every physics
-// step) slides the path's end over the surface instead of planning anew.
+// stopped agents do no steering at all, and one that stands still with nobody overlapping it rests:
+// the crowd update does no work of its own for it (no neighbour search, corridor or collision
+// pass), while others still see it, walk round it and are pushed back by it. A walker that runs
+// into a resting agent wakes it, and from the next update on the two are pushed apart as usual;
+// resuming, warping or new settings wake it too. A resting agent's neighbour count is the one it came to rest with. A
+// destination that moved a little (units chasing a moving target set it every physics step) slides
+// the path's end over the surface instead of planning anew.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -210,6 +214,8 @@ public:
     int CrowdCapacity() const { return m_crowdCapacity; }
     /// Path requests waiting for a later update.
     std::size_t PendingPathCount() const;
+    /// Stopped agents standing at rest, which the crowd update skips (see "Cost levers" above).
+    std::size_t RestingAgentCount() const;
 
     // --- Engine hooks ---
     /// One crowd update of `deltaTime` game seconds (the engine passes scaled time). 0 moves nothing.
@@ -235,6 +241,9 @@ private:
     void WalkStraight(AgentSlot& slot);
     void ApplyParams(AgentSlot& slot);
     void UpdateAvoidance(AgentSlot& slot);
+    bool CanRest(const AgentSlot& slot) const;
+    void Rest(AgentSlot& slot);
+    void Wake(AgentSlot& slot);
     bool Snap(const glm::vec3& point, glm::vec3& out, std::uint32_t& ref) const;
     void LogNoMeshOnce();
 

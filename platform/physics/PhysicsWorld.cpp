@@ -109,6 +109,7 @@ struct PhysicsWorld::Impl {
         WorldShape shape;
         bool finite = true;
         bool placed = false;  // in the grid
+        std::uint64_t poseStamp = 0;  // the transform's ChangeStamp when `shape` was computed
         bool warnedNotFinite = false;
         std::uint32_t body = kNone;
         // Bullet's copy, created on first need and refreshed when a ray cast or step needs it.
@@ -190,7 +191,9 @@ struct PhysicsWorld::Impl {
         bulletStale.push_back(id);
     }
 
-    void RefreshProxy(std::uint32_t id) {
+    // `onlyIfMoved`: the collider itself is as it was at the last refresh, so its shape is computed
+    // again only when its transform's change stamp moved on (the layer is read every time).
+    void RefreshProxy(std::uint32_t id, bool onlyIfMoved = false) {
         Proxy& p = proxies[id];
         if (!Usable(*p.collider)) {
             // Destroyed this frame: gone for queries at once (see Passes) and for contacts from here
@@ -201,6 +204,9 @@ struct PhysicsWorld::Impl {
         QueryData& q = queryData[id];
         std::uint32_t layerBit = LayerMask::Bit(p.collider->GetGameObject().GetLayer());
         q.trigger = p.collider->IsTrigger();
+        const std::uint64_t stamp = p.collider->GetGameObject().GetTransform().ChangeStamp();
+        if (onlyIfMoved && p.placed && stamp == p.poseStamp && layerBit == q.layerBit) return;
+        p.poseStamp = stamp;
         WorldShape shape = p.collider->ComputeWorldShape();
         if (p.placed && SameShape(shape, p.shape) && layerBit == q.layerBit) return;
         q.layerBit = layerBit;
@@ -222,7 +228,7 @@ struct PhysicsWorld::Impl {
         if (!posesStale) return;
         posesStale = false;
         for (std::uint32_t id = 0; id < proxies.size(); ++id)
-            if (proxies[id].collider) RefreshProxy(id);
+            if (proxies[id].collider) RefreshProxy(id, true);
         grid.RebuildIfWorthwhile();
     }
 

@@ -294,6 +294,99 @@ TEST_F(AnimatorTest, DestroyingTheObjectFromAnEventStopsTheUpdate) {
     EXPECT_EQ(engine.GetService<AnimationSystem>().Count(), 0u);
 }
 
+TEST_F(AnimatorTest, AnEventThatSwitchesTheAnimatorOffEndsItsUpdate) {
+    struct Case {
+        const char* name;
+        void (*off)(GameObject& holder, Animator&);
+    } cases[] = {
+        {"its parent deactivated", [](GameObject& holder, Animator&) { holder.SetActive(false); }},
+        {"the Animator disabled", [](GameObject&, Animator& animator) { animator.SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        auto controller = std::make_shared<AnimatorController>("Once");
+        controller->AddState("A", {"A", 1.0f, true, {{0.1f, "Off"}, {0.2f, "After"}}});
+        GameObject& holder = GameObject::Create("Holder");
+        GameObject& unit = GameObject::Create("Unit", holder.GetTransform());
+        int after = 0;
+        EventLog& events = unit.AddComponent<EventLog>();
+        Animator& animator = unit.AddComponent<Animator>();
+        events.BindOperation("Off", [&] { c.off(holder, animator); });
+        events.BindOperation("After", [&after] { ++after; });
+        animator.SetController(controller);
+        engine.Step(0.3f);  // both events fall in this one update
+        EXPECT_EQ(after, 0) << c.name;
+        EXPECT_EQ(engine.GetService<AnimationSystem>().Count(), 0u) << c.name;
+        Destroy(holder);
+        engine.Step(0.1f);
+    }
+}
+
+TEST_F(AnimatorTest, HierarchyChangesDecideWhetherTheAnimatorIsDriven) {
+    // The Animator sits on a child of `holder`; each case rearranges the hierarchy, then one 0.1 s
+    // frame shows whether it was advanced.
+    struct World {
+        GameObject& holder;
+        GameObject& other;
+        GameObject& unit;
+        Animator& animator;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(World&);
+        bool driven;
+    } cases[] = {
+        {"nothing", [](World&) {}, true},
+        {"moved under another active parent", [](World& w) { w.unit.GetTransform().SetParent(&w.other.GetTransform()); },
+         true},
+        {"moved under an inactive parent",
+         [](World& w) {
+             w.other.SetActive(false);
+             w.unit.GetTransform().SetParent(&w.other.GetTransform());
+         },
+         false},
+        {"moved under an inactive parent and back to the root",
+         [](World& w) {
+             w.other.SetActive(false);
+             w.unit.GetTransform().SetParent(&w.other.GetTransform());
+             w.unit.GetTransform().SetParent(nullptr);
+         },
+         true},
+        {"its parent deactivated", [](World& w) { w.holder.SetActive(false); }, false},
+        {"its parent deactivated and activated again",
+         [](World& w) {
+             w.holder.SetActive(false);
+             w.holder.SetActive(true);
+         },
+         true},
+        {"disabled and enabled again", [](World& w) {
+             w.animator.SetEnabled(false);
+             w.animator.SetEnabled(true);
+         },
+         true},
+        {"disabled", [](World& w) { w.animator.SetEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& holder = GameObject::Create("Holder");
+        GameObject& other = GameObject::Create("Other");
+        GameObject& unit = GameObject::Create("Unit", holder.GetTransform());
+        Animator& animator = unit.AddComponent<Animator>();
+        animator.SetController(SwingController(true));
+        engine.Step(0.1f);
+        ASSERT_NEAR(animator.GetCurrentStateInfo().normalizedTime, 0.1f, 1e-4f) << c.name;
+
+        World world{holder, other, unit, animator};
+        c.change(world);
+        const float before = animator.GetCurrentStateInfo().normalizedTime;
+        engine.Step(0.1f);
+        EXPECT_EQ(animator.GetCurrentStateInfo().normalizedTime > before + 0.05f, c.driven) << c.name;
+        EXPECT_EQ(engine.GetService<AnimationSystem>().Count(), c.driven ? 1u : 0u) << c.name;
+        Destroy(unit);
+        Destroy(holder);
+        Destroy(other);
+        engine.Step(0.1f);
+    }
+}
+
 TEST(AnimatorHash, OneHashForEveryNameAndAutoAddedService) {
     EXPECT_EQ(Animator::StringToHash("AnimationId"), Animator::StringToHash(std::string("Animation") + "Id"));
     EXPECT_NE(Animator::StringToHash("Fire Rate"), Animator::StringToHash("fire rate"));

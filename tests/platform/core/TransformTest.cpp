@@ -52,6 +52,39 @@ TEST(TransformTest, EulerLookAtAndRotate) {
     ExpectNear(t.GetPosition(), {2, 0, 0});
 }
 
+TEST(TransformTest, ChangeStampMovesOnForRealChangesOnly) {
+    Engine engine;
+    auto& parent = GameObject::Create("p");
+    auto& child = GameObject::Create("c", parent.GetTransform());
+    auto& other = GameObject::Create("o");
+    child.GetTransform().SetLocalPosition({1, 2, 3});
+    struct Case {
+        const char* name;
+        void (*write)(Transform& parent, Transform& child, Transform& other);
+        bool moves;
+    } cases[] = {
+        {"the same local position", [](Transform&, Transform& c, Transform&) { c.SetLocalPosition({1, 2, 3}); }, false},
+        {"the same world position", [](Transform&, Transform& c, Transform&) { c.SetPosition(c.GetPosition()); }, false},
+        {"the same rotation", [](Transform&, Transform& c, Transform&) { c.SetRotation(c.GetRotation()); }, false},
+        {"the same scale", [](Transform&, Transform& c, Transform&) { c.SetLocalScale(c.GetLocalScale()); }, false},
+        {"the same parent", [](Transform& p, Transform& c, Transform&) { c.SetParent(&p); }, false},
+        {"a read", [](Transform&, Transform& c, Transform&) { (void)c.GetPosition(); }, false},
+        {"a new local position", [](Transform&, Transform& c, Transform&) { c.SetLocalPosition({1, 2, 4}); }, true},
+        {"a turn", [](Transform&, Transform& c, Transform&) { c.Rotate({0, 10, 0}); }, true},
+        {"a new scale", [](Transform&, Transform& c, Transform&) { c.SetLocalScale({2, 2, 2}); }, true},
+        {"the parent moved", [](Transform& p, Transform&, Transform&) { p.Translate({0, 1, 0}); }, true},
+        {"another parent, same local pose",
+         [](Transform&, Transform& c, Transform& o) { c.SetParent(&o, false); }, true},
+        {"back to the first parent", [](Transform& p, Transform& c, Transform&) { c.SetParent(&p, false); }, true},
+        {"an unrelated object moved", [](Transform&, Transform&, Transform& o) { o.Translate({1, 0, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = child.GetTransform().ChangeStamp();
+        c.write(parent.GetTransform(), child.GetTransform(), other.GetTransform());
+        EXPECT_EQ(child.GetTransform().ChangeStamp() != before, c.moves) << c.name;
+    }
+}
+
 TEST(TransformTest, RefusesCycles) {
     Engine engine;
     auto& a = GameObject::Create("a");

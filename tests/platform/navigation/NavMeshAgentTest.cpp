@@ -375,6 +375,88 @@ TEST_F(AgentTest, AvoidanceOnlyOnACollisionCourseAndNeverWhileStopped) {
     EXPECT_EQ(world.AgentNeighbourCount(alone.GetAgentHandle()), 0);
 }
 
+TEST_F(AgentTest, AStoppedAgentRestsAndWalksOnWhenResumedMovedOrGivenANewWay) {
+    struct Case {
+        const char* name;
+        void (*poke)(NavMeshAgent&);  // done while the agent rests
+        glm::vec3 goal;
+    } cases[] = {
+        {"resumed", [](NavMeshAgent& a) { a.SetStopped(false); }, {10, 0, -10}},
+        {"a new destination, then resumed",
+         [](NavMeshAgent& a) {
+             a.SetDestination({-10, 0, 10});
+             a.SetStopped(false);
+         },
+         {-10, 0, 10}},
+        {"warped, then resumed",
+         [](NavMeshAgent& a) {
+             ASSERT_TRUE(a.Warp({8, 0, 8}));
+             a.SetStopped(false);
+         },
+         {10, 0, -10}},
+        {"placed by hand, then resumed",
+         [](NavMeshAgent& a) {
+             a.GetTransform().SetPosition({8, 0, 8});
+             a.SetStopped(false);
+         },
+         {10, 0, -10}},
+        {"resumed with a new speed",
+         [](NavMeshAgent& a) {
+             a.speed = 6.0f;
+             a.SetStopped(false);
+         },
+         {10, 0, -10}},
+    };
+    for (const Case& c : cases) {
+        NavMeshAgent& agent = Spawn({-10, 0, -10});
+        agent.SetDestination({10, 0, -10});
+        engine.StepSeconds(0.5f, kFrame);
+        agent.SetStopped(true);
+        engine.StepSeconds(1.0f, kFrame);
+        ASSERT_EQ(world.RestingAgentCount(), 1u) << c.name;
+        const glm::vec3 standing = agent.GetTransform().GetPosition();
+        engine.StepSeconds(0.5f, kFrame);
+        EXPECT_EQ(agent.GetTransform().GetPosition(), standing) << c.name;
+        EXPECT_TRUE(agent.HasPath()) << c.name;
+
+        c.poke(agent);
+        engine.Step(kFrame);
+        EXPECT_EQ(world.RestingAgentCount(), 0u) << c.name;
+        EXPECT_TRUE(WalkUntilNear(agent, c.goal, 0.3f, 12.0f)) << c.name;
+        Destroy(agent.GetGameObject());
+        engine.Step(kFrame);
+    }
+}
+
+TEST_F(AgentTest, WalkersGoRoundARestingAgentAndPushItAsideWhenTheyRunIntoIt) {
+    NavMeshAgent& resting = Spawn({-10, 0, -10});
+    resting.SetStopped(true);
+    engine.StepSeconds(0.5f, kFrame);
+    EXPECT_EQ(world.RestingAgentCount(), 1u);
+    const glm::vec3 spot = resting.GetTransform().GetPosition();
+
+    // Passing: the walker's straight line runs through the resting agent.
+    NavMeshAgent& walker = Spawn({-10, 0, -14});
+    walker.SetDestination({-10, 0, -6});
+    float closest = 1e9f;
+    for (int frame = 0; frame < 300 && Flat(walker.GetTransform().GetPosition(), {-10, 0, -6}) > 0.3f; ++frame) {
+        engine.Step(kFrame);
+        closest = std::min(closest, Flat(walker.GetTransform().GetPosition(), resting.GetTransform().GetPosition()));
+    }
+    EXPECT_LT(Flat(walker.GetTransform().GetPosition(), {-10, 0, -6}), 0.3f);
+    EXPECT_GT(closest, resting.radius + walker.radius - 0.15f);
+
+    // Landing on it: one placed right beside it, bodies overlapping, wakes it and pushes it aside
+    // (the newcomer's first update parts them mostly on its own, after that both give way).
+    NavMeshAgent& shover = Spawn(spot + glm::vec3(0.3f, 0, 0));
+    engine.StepSeconds(1.0f, kFrame);
+    EXPECT_GT(Flat(resting.GetTransform().GetPosition(), spot), 0.03f);
+    EXPECT_GT(Flat(resting.GetTransform().GetPosition(), shover.GetTransform().GetPosition()),
+              resting.radius + shover.radius - 0.05f);
+    EXPECT_EQ(world.RestingAgentCount(), 1u);  // parted, it rests again
+    EXPECT_TRUE(resting.IsStopped());
+}
+
 TEST(NavigationCrowd, ThousandsSpawnedAtOnceMoveAtOnceAndGetPathsWithinTheBudget) {
     Engine engine;
     NavigationWorld& world = engine.AddService<NavigationWorld>();

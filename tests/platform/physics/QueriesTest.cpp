@@ -30,6 +30,66 @@ TEST_F(QueriesTest, SphereOverlapHonoursLayerMasks) {
     for (const Case& c : cases) EXPECT_EQ(SphereNames({0, 0, 0}, 1.0f, c.mask), c.expected) << "mask " << c.mask;
 }
 
+TEST_F(QueriesTest, EveryKindOfTransformWriteReachesTheNextPhasesQueries) {
+    // A crate 5 m ahead (+Z) of its holder, which stands under a base at the origin. Each write
+    // brings it to (5, 0, 0); the next phase's overlap finds it there and no longer where it was.
+    struct Rig {
+        platform::GameObject& base;
+        platform::GameObject& holder;
+        platform::GameObject& crate;
+        platform::GameObject& elsewhere;
+    };
+    struct Case {
+        const char* name;
+        void (*write)(Rig&);
+    } cases[] = {
+        {"moved itself", [](Rig& r) { r.crate.GetTransform().SetPosition({5, 0, 0}); }},
+        {"its local position", [](Rig& r) { r.crate.GetTransform().SetLocalPosition({5, 0, 0}); }},
+        {"its holder moved", [](Rig& r) { r.holder.GetTransform().SetPosition({5, 0, -5}); }},
+        {"its base moved", [](Rig& r) { r.base.GetTransform().SetPosition({5, 0, -5}); }},
+        {"its holder turned",
+         [](Rig& r) { r.holder.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))); }},
+        {"its holder turned in place", [](Rig& r) { r.holder.GetTransform().Rotate({0, 90, 0}); }},
+        {"put under another parent", [](Rig& r) { r.crate.GetTransform().SetParent(&r.elsewhere.GetTransform(), false); }},
+        {"moved away and back, then over",
+         [](Rig& r) {
+             r.crate.GetTransform().SetPosition({0, 0, 5});
+             r.crate.GetTransform().SetPosition({5, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        auto& base = GameObject::Create("base");
+        auto& holder = GameObject::Create("holder", base.GetTransform());
+        auto& elsewhere = GameObject::Create("elsewhere");
+        elsewhere.GetTransform().SetPosition({5, 0, -5});
+        auto& crate = GameObject::Create("crate", holder.GetTransform());
+        crate.GetTransform().SetLocalPosition({0, 0, 5});
+        crate.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        engine->Step(0.02f);
+        ASSERT_EQ(SphereNames({0, 0, 5}, 0.5f), (Names{"crate"})) << c.name;
+        ASSERT_EQ(SphereNames({5, 0, 0}, 0.5f), (Names{})) << c.name;
+
+        Rig rig{base, holder, crate, elsewhere};
+        c.write(rig);
+        engine->Step(0.02f);
+        EXPECT_EQ(SphereNames({5, 0, 0}, 0.5f), (Names{"crate"})) << c.name;
+        EXPECT_EQ(SphereNames({0, 0, 5}, 0.5f), (Names{})) << c.name;
+        Destroy(base);
+        Destroy(elsewhere);
+        engine->Step(0.02f);
+    }
+}
+
+TEST_F(QueriesTest, AGrownColliderIsSeenWithoutItsTransformMoving) {
+    SphereCollider& ball = Sphere("ball", {0, 0, 0}, 0.5f);
+    EXPECT_EQ(SphereNames({2, 0, 0}, 0.5f), (Names{}));
+    ball.SetRadius(2.0f);
+    EXPECT_EQ(SphereNames({2, 0, 0}, 0.5f), (Names{"ball"}));
+    ball.GetGameObject().GetTransform().SetLocalScale({0.1f, 0.1f, 0.1f});
+    engine->Step(0.02f);
+    EXPECT_EQ(SphereNames({2, 0, 0}, 0.5f), (Names{}));
+}
+
 TEST_F(QueriesTest, TriggersAreIncludedOrLeftOutAsAsked) {
     Sphere("solid", {0, 0, 0});
     Sphere("trigger", {0.5f, 0, 0}).SetTrigger(true);
