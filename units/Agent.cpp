@@ -108,7 +108,9 @@ void Agent::OnDisable() {
 
 void Agent::FixedUpdate() {
     if (!_localAwareness || _health <= 0) return;
-    FindAgent();
+    // A unit already striking a tower stays on it until it falls. Turning to every unit the tower
+    // spawns let a winning army camp the spawn point, and the tower, never struck, spawned for ever.
+    if (!_isTowerDestination) FindAgent();
 
     if (Agent* target = _agentDestination.Get()) {
         const glm::vec3 targetPosition = target->GetTransform().GetPosition();

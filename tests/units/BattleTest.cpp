@@ -112,6 +112,34 @@ TEST_F(BattleTest, UnitsOfBothSidesMeetFightAndTheLoserLeavesItsTowersList) {
     EXPECT_EQ(player.TowerDestination(), &enemyTower);
 }
 
+// Once a unit strikes a tower it stays on it: the units that tower spawns at its feet do not draw
+// it away (else a winning army camps the spawn point and the tower is never struck).
+TEST_F(BattleTest, UnitStrikingATowerStaysOnItWhenTheTowerSpawnsAUnitBesideIt) {
+    TowerData playerData = Data(false);
+    playerData.maxAgentsAtATime = 1;
+    playerData.spawnInSeconds = 100.0f;
+    playerData.agentDamage = 1;
+    AddTower(false, {0, 0, -12}, playerData);
+    Tower& enemyTower = AddTower(true, {0, 0, 6}, QuietData(true));
+
+    hub->BattleButtonPressed();
+    ASSERT_EQ(UnitsOf(false).size(), 1u);
+    Agent& player = *UnitsOf(false)[0];
+    ASSERT_TRUE(StepUntil([&] { return player.IsTowerDestination(); }, 15.0f)) << "the unit never reached the tower";
+
+    // A fresh enemy unit at the tower's spawn point.
+    const Agent& spawned = AddStandingUnit(true, enemyTower.GetTransform().GetPosition() + glm::vec3(0, 0, -2), 50);
+    ASSERT_LT(glm::distance(spawned.GetTransform().GetPosition(), player.GetTransform().GetPosition()),
+              player.localAwarenessRadius)
+        << "the new unit must stand within the striker's awareness";
+
+    const int health = enemyTower.CurrentHealth();
+    Seconds(4.0f);
+    EXPECT_TRUE(player.IsTowerDestination());
+    EXPECT_EQ(player.AgentDestination(), nullptr);
+    EXPECT_LT(enemyTower.CurrentHealth(), health) << "the tower is still being struck";
+}
+
 TEST_F(BattleTest, TowerWithOneUnitAtATimeSpawnsAgainOnlyAfterItsUnitDied) {
     TowerData data = Data(false);
     data.maxAgentsAtATime = 1;
