@@ -102,6 +102,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabledCalled = false;  // OnEnable delivered and OnDisable not yet
+    bool m_startedRoutine = false;  // ever; most components never do, and so skip the routine scan
     std::uint8_t m_overrides = 0;  // which per-frame calls this type overrides (Engine.h)
     std::uint32_t m_listIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
     std::vector<std::pair<std::string, std::function<void()>>> m_operations;

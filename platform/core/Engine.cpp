@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/Prefetch.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ void Engine::ComponentList::Walk(F&& f) {
     // Items added during the walk are appended and wait for the next walk.
     const std::size_t count = m_items.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) Prefetch(m_items[i + kPrefetchAhead]);
         Component* c = m_items[i];
         if (c && c->m_started) f(*c);
     }
@@ -122,27 +124,60 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     GameObject& object = *owned;
     m_table.Add(object);
     object.m_scene = &m_scenes->TargetScene();
-    m_owned.push_back(std::move(owned));
-    m_objects.push_back(&object);
+    object.m_engineSlot = static_cast<std::uint32_t>(m_objects.size());
+    m_objects.push_back(std::move(owned));
+    m_objectViewStale = true;
     if (parent) object.GetTransform().SetParent(parent, false);
     return object;
 }
 
 GameObject* Engine::FindObjectByName(std::string_view name) const {
-    for (GameObject* o : m_objects)
-        if (o->IsAlive() && o->GetName() == name) return o;
+    for (const auto& o : m_objects)
+        if (o && o->IsAlive() && o->GetName() == name) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : m_objects)
-        if (o->IsAlive() && o->IsActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o);
+    for (const auto& o : m_objects)
+        if (o && o->IsAlive() && o->IsActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
     return out;
 }
 
 std::size_t Engine::ObjectCount() const {
-    return static_cast<std::size_t>(std::count_if(m_objects.begin(), m_objects.end(), [](GameObject* o) { return o->IsAlive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o && o->IsAlive(); }));
+}
+
+const std::vector<GameObject*>& Engine::AllObjects() const {
+    if (m_objectViewStale) {
+        m_objectView.clear();
+        for (const auto& o : m_objects)
+            if (o) m_objectView.push_back(o.get());
+        m_objectViewStale = false;
+    }
+    return m_objectView;
+}
+
+// Frees in creation order and squeezes out the holes once they are half the list: each squeeze is
+// paid for by as many frees as it moves objects.
+void Engine::FreeObjects(std::vector<GameObject*>& objects) {
+    if (objects.empty()) return;
+    std::sort(objects.begin(), objects.end(),
+              [](const GameObject* a, const GameObject* b) { return a->m_engineSlot < b->m_engineSlot; });
+    for (GameObject* o : objects) m_objects[o->m_engineSlot].reset();
+    m_objectHoles += objects.size();
+    m_objectViewStale = true;
+    if (m_objectHoles * 2 < m_objects.size()) return;
+    std::size_t out = 0;
+    for (auto& o : m_objects) {
+        if (!o) continue;
+        o->m_engineSlot = static_cast<std::uint32_t>(out);
+        if (&m_objects[out] != &o) m_objects[out] = std::move(o);
+        ++out;
+    }
+    m_objects.resize(out);
+    m_objectHoles = 0;
 }
 
 #define TARNHOLD_SAFE(component, label, call)                                                   \
@@ -311,6 +346,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
         Log::Error("StartRoutine: {} is inactive or destroyed; the routine is not started", owner.Describe());
         return {};
     }
+    owner.m_startedRoutine = true;
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = m_nextRoutineId++;
     entry->owner = owner.GetHandle();
@@ -353,6 +389,7 @@ void Engine::StopRoutine(RoutineHandle routine) {
 }
 
 void Engine::StopRoutines(const Component& owner) {
+    if (!owner.m_startedRoutine) return;
     for (auto& e : m_routines)
         if (e->owner == owner.GetHandle()) e->finished = true;
 }
@@ -576,37 +613,40 @@ void Engine::EndOfFrame() {
                     TARNHOLD_SAFE(c, "OnDestroy", c.OnDestroy());
                 }
             }
+        // A root leaves a parent that is not freed with it, even one destroyed during this round's
+        // OnDestroy: that parent is freed in a later round and must not reach a freed child then.
+        std::sort(subtree.begin(), subtree.end());
+        subtree.erase(std::unique(subtree.begin(), subtree.end()), subtree.end());
         for (GameObject* root : roots) {
             Transform* parent = root->GetTransform().GetParent();
-            if (parent && parent->GetGameObject().IsAlive()) root->GetTransform().DetachFromParent();
+            if (parent && !std::binary_search(subtree.begin(), subtree.end(), &parent->GetGameObject()))
+                root->GetTransform().DetachFromParent();
         }
         for (GameObject* o : subtree) {
             for (auto& c : o->m_components) m_table.Release(c->GetHandle());
             m_table.Release(o->GetHandle());
         }
-        std::erase_if(m_objects, [](GameObject* o) { return o->m_destroyed; });
-        std::erase_if(m_owned, [&](const std::unique_ptr<GameObject>& o) {
-            return o->m_destroyed && std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-        });
+        FreeObjects(subtree);
         subtree.clear();
     }
 }
 
 void Engine::DestroyImmediateAll() {
-    for (GameObject* o : std::vector<GameObject*>(m_objects))
+    for (GameObject* o : std::vector<GameObject*>(AllObjects()))
         if (o->IsAlive() && !o->GetTransform().GetParent()) {
             MarkDestroyed(*o);
             m_doomedObjects.push_back(o);
         }
     EndOfFrame();
     m_objects.clear();
-    m_owned.clear();
+    m_objectHoles = 0;
+    m_objectViewStale = true;
 }
 
 // ---------------------------------------------------------------- application events
 
 void Engine::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
-    const std::vector<GameObject*> objects = m_objects;
+    const std::vector<GameObject*> objects = AllObjects();
     for (GameObject* o : objects) {
         if (!o->IsAlive() || !o->IsActiveInHierarchy()) continue;
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {

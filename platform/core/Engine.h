@@ -114,16 +114,18 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* object : m_objects) {
-            if (!object->IsAlive() || (!includeInactive && !object->IsActiveInHierarchy())) continue;
+        for (const auto& owned : m_objects) {
+            GameObject* object = owned.get();
+            if (!object || !object->IsAlive() || (!includeInactive && !object->IsActiveInHierarchy())) continue;
             for (T* t : object->GetComponents<T>()) out.push_back(t);
         }
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* object : m_objects) {
-            if (!object->IsAlive() || (!includeInactive && !object->IsActiveInHierarchy())) continue;
+        for (const auto& owned : m_objects) {
+            GameObject* object = owned.get();
+            if (!object || !object->IsAlive() || (!includeInactive && !object->IsActiveInHierarchy())) continue;
             if (T* t = object->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -158,7 +160,10 @@ public:
     bool HasInvokes(const Component& owner, std::string_view name, bool all) const;
     /// Calls fn, logging (never propagating) an exception with the component's description.
     void SafeCall(Component& component, const char* what, const std::function<void()>& fn);
-    const std::vector<GameObject*>& AllObjects() const { return m_objects; }
+    /// Every object not yet freed (destroyed ones included until the end of the frame), in creation
+    /// order. The list is rebuilt on the first call after objects were created or freed, and holds
+    /// only until the next creation.
+    const std::vector<GameObject*>& AllObjects() const;
 
 private:
     struct RoutineEntry;
@@ -205,14 +210,20 @@ private:
     void EndOfFrame();
     void DestroyImmediateAll();
     void MarkDestroyed(GameObject& object);
+    void FreeObjects(std::vector<GameObject*>& objects);
     void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
     TimeState m_time;
     ObjectTable m_table;
     TemplateRegistry m_templates;
     std::unique_ptr<SceneManager> m_scenes;
-    std::vector<std::unique_ptr<GameObject>> m_owned;  // every object not yet freed
-    std::vector<GameObject*> m_objects;                 // live objects in creation order
+    // Every object not yet freed, in creation order; a freed object leaves a hole (GameObject's
+    // m_engineSlot is its index), and the holes are squeezed out once they are half the list, so
+    // freeing costs the same whether ten objects or ten thousand remain.
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::size_t m_objectHoles = 0;
+    mutable std::vector<GameObject*> m_objectView;  // AllObjects()
+    mutable bool m_objectViewStale = true;
     ComponentList m_lists[3];                           // fixed update, update, late update
     std::vector<Handle> m_pendingStart;
     std::vector<Handle> m_pendingAwake;

@@ -144,6 +144,7 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     Scene* m_scene = nullptr;
+    std::uint32_t m_engineSlot = 0;  // index in the engine's object list
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -118,6 +118,58 @@ TEST_F(EngineTest, DestroyInsideCallbackIsAbsentAtOnceAndFreedAtFrameEnd) {
     EXPECT_EQ(engine->ObjectCount(), 1u);
 }
 
+TEST_F(EngineTest, OnDestroyMayDestroyAndCreateObjects) {
+    // a's OnDestroy destroys b, whose child is already on its way out, and makes c.
+    struct Chain : Recorder {
+        using Recorder::Recorder;
+        Ref<GameObject> next;
+        bool makes = false;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (next) Destroy(*next);
+            if (makes) GameObject::Create("c").AddComponent<Recorder>("c");
+        }
+    };
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b");
+    auto& child = GameObject::Create("child", b.GetTransform());
+    child.AddComponent<Recorder>("child");
+    auto& chainA = a.AddComponent<Chain>("a");
+    chainA.next = b;
+    chainA.makes = true;
+    b.AddComponent<Chain>("b").next = a;  // a is gone by then
+    engine->Step(0.005f);
+    calls.clear();
+    Destroy(a);
+    Destroy(child);
+    engine->Step(0.005f);
+    EXPECT_EQ(calls, (Calls{"b.Update", "b.LateUpdate", "a.OnDisable", "child.OnDisable", "a.OnDestroy", "c.Awake",
+                            "c.OnEnable", "child.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+    ASSERT_EQ(engine->ObjectCount(), 1u);
+    ASSERT_EQ(engine->AllObjects().size(), 1u);
+    EXPECT_EQ(engine->AllObjects()[0]->GetName(), "c");
+    calls.clear();
+    engine->Step(0.005f);
+    EXPECT_EQ(calls, (Calls{"c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(EngineTest, DestroyingAChildAndThenItsParentCallsTheChildOnce) {
+    auto& parent = GameObject::Create("parent");
+    parent.AddComponent<Recorder>("parent");
+    auto& child = GameObject::Create("child", parent.GetTransform());
+    child.AddComponent<Recorder>("child");
+    GameObject::Create("other").AddComponent<Recorder>("other");
+    engine->Step(0.005f);
+    calls.clear();
+    Destroy(child);
+    Destroy(parent);
+    engine->Step(0.005f);
+    EXPECT_EQ(calls, (Calls{"other.Update", "other.LateUpdate", "child.OnDisable", "parent.OnDisable",
+                            "child.OnDestroy", "parent.OnDestroy"}));
+    ASSERT_EQ(engine->AllObjects().size(), 1u);
+    EXPECT_EQ(engine->AllObjects()[0]->GetName(), "other");
+}
+
 TEST_F(EngineTest, RefNeverRevivesOnSlotReuseAndAbsentUseIsCaught) {
     auto& a = GameObject::Create("a");
     Ref<GameObject> old = a;
@@ -225,6 +277,68 @@ TEST_F(EngineTest, FindingComponentsAndObjects) {
 }
 
 }  // namespace
+
+// Objects come and go in bulk over several frames; whatever the engine does to keep freeing cheap,
+// the survivors stay in creation order, freed ones are gone and their handles absent.
+struct Churn {
+    const char* name;
+    int initial;
+    int stride;   // each frame destroys every stride-th survivor, starting with the first
+    int created;  // and creates this many, in the same frame
+    int frames;
+};
+
+class EngineChurnTest : public ::testing::TestWithParam<Churn> {};
+
+TEST_P(EngineChurnTest, SurvivorsKeepCreationOrder) {
+    const Churn churn = GetParam();
+    Engine engine;
+    struct Named : Component {
+        int n = 0;
+    };
+    std::vector<Ref<GameObject>> live;  // the expected survivors, in creation order
+    std::vector<Ref<GameObject>> gone;
+    int next = 0;
+    auto make = [&] {
+        auto& o = GameObject::Create(std::to_string(next));
+        o.AddComponent<Named>().n = next++;
+        live.push_back(o);
+    };
+    for (int i = 0; i < churn.initial; ++i) make();
+    for (int frame = 0; frame < churn.frames; ++frame) {
+        std::vector<Ref<GameObject>> kept;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (i % static_cast<std::size_t>(churn.stride) == 0) {
+                Destroy(*live[i]);
+                gone.push_back(live[i]);
+            } else {
+                kept.push_back(live[i]);
+            }
+        }
+        live = kept;
+        for (int i = 0; i < churn.created; ++i) make();
+        engine.Step(0.005f);
+
+        std::vector<int> expected, found, listed;
+        for (const auto& o : live) expected.push_back(o->GetComponent<Named>()->n);
+        for (const Named* c : engine.FindObjectsOfType<Named>()) found.push_back(c->n);
+        for (const GameObject* o : engine.AllObjects()) listed.push_back(o->GetComponent<Named>()->n);
+        ASSERT_EQ(found, expected) << "frame " << frame;
+        ASSERT_EQ(listed, expected) << "frame " << frame;
+        ASSERT_EQ(engine.ObjectCount(), live.size());
+        if (!live.empty()) {
+            EXPECT_EQ(engine.FindObjectByName(live.back()->GetName()), live.back().Get());
+        }
+    }
+    for (const auto& o : gone) EXPECT_FALSE(o);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EngineChurnTest,
+                         ::testing::Values(Churn{"FewGoEachFrame", 40, 10, 0, 8},
+                                           Churn{"EveryThirdGoesOneComes", 30, 3, 1, 6},
+                                           Churn{"HalfGoAsManyCome", 64, 2, 32, 6},
+                                           Churn{"AllGoFewCome", 40, 1, 7, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 TEST(EngineHandles, AHandleFromAFinishedEngineResolvesToNothingInTheNext) {
