@@ -19,7 +19,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("SetLayer: layer {} of '{}' is outside 0..31; kept {}", layer, m_name, m_layer);
         return;
     }
+    if (m_layer == layer) return;
     m_layer = layer;
+    m_transform.Touch();  // what caches by pose caches by layer too (physics)
 }
 
 bool GameObject::IsActiveInHierarchy() const {

@@ -76,7 +76,8 @@ public:
     void SetSiblingIndex(std::size_t index);
 
     /// Grows whenever the local position, rotation or scale of this transform or of an ancestor
-    /// changes, or one of them gets a new parent; writing the value already there leaves it. Equal
+    /// changes, or one of them gets a new parent or its object a new layer; writing the value already
+    /// there leaves it. Equal
     /// stamps read at two moments mean the world pose did not change in between. Stamps come from
     /// one counter shared by all transforms, so they are comparable only for the same transform.
     std::uint64_t ChangeStamp() const;
@@ -98,12 +99,13 @@ private:
     }
 
     GameObject* m_owner;
+    // ChangeStamp reads these two for every collider at every physics refresh: kept side by side.
     Transform* m_parent = nullptr;
+    std::uint64_t m_changeStamp = 0;
     std::vector<Transform*> m_children;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
-    std::uint64_t m_changeStamp = 0;
     static std::uint64_t s_lastChange;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefetch.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -156,6 +157,14 @@ struct PhysicsWorld::Impl {
         WorldShape shape;  // a sphere's test data shares the first cache line with the above
     };
 
+    // What EnsurePoses reads to tell an unmoved collider, by proxy id: one dense array and the
+    // transform's stamp instead of the collider, its object and its transform. `transform` is null
+    // until the proxy is first placed, and for free slots.
+    struct PoseWatch {
+        const Transform* transform = nullptr;
+        std::uint64_t stamp = 0;
+    };
+
     static bool Alive(Handle handle) {
         ObjectTable* table = ObjectTable::Current();
         return table && table->Resolve(handle);
@@ -166,6 +175,7 @@ struct PhysicsWorld::Impl {
     SpatialGrid grid;
     std::vector<Proxy> proxies;
     std::vector<QueryData> queryData;  // by proxy id
+    std::vector<PoseWatch> poseWatch;  // by proxy id
     std::vector<std::uint32_t> freeProxies;
     std::size_t colliderCount = 0;
     std::vector<Body> bodies;
@@ -192,7 +202,7 @@ struct PhysicsWorld::Impl {
     }
 
     // `onlyIfMoved`: the collider itself is as it was at the last refresh, so its shape is computed
-    // again only when its transform's change stamp moved on (the layer is read every time).
+    // again only when its transform's change stamp moved on (a new layer moves it on too).
     void RefreshProxy(std::uint32_t id, bool onlyIfMoved = false) {
         Proxy& p = proxies[id];
         if (!Usable(*p.collider)) {
@@ -204,9 +214,11 @@ struct PhysicsWorld::Impl {
         QueryData& q = queryData[id];
         std::uint32_t layerBit = LayerMask::Bit(p.collider->GetGameObject().GetLayer());
         q.trigger = p.collider->IsTrigger();
-        const std::uint64_t stamp = p.collider->GetGameObject().GetTransform().ChangeStamp();
+        const Transform& transform = p.collider->GetGameObject().GetTransform();
+        const std::uint64_t stamp = transform.ChangeStamp();
         if (onlyIfMoved && p.placed && stamp == p.poseStamp && layerBit == q.layerBit) return;
         p.poseStamp = stamp;
+        poseWatch[id] = {&transform, stamp};
         WorldShape shape = p.collider->ComputeWorldShape();
         if (p.placed && SameShape(shape, p.shape) && layerBit == q.layerBit) return;
         q.layerBit = layerBit;
@@ -227,8 +239,15 @@ struct PhysicsWorld::Impl {
     void EnsurePoses() {
         if (!posesStale) return;
         posesStale = false;
-        for (std::uint32_t id = 0; id < proxies.size(); ++id)
+        const ObjectTable* table = ObjectTable::Current();
+        for (std::uint32_t id = 0; id < proxies.size(); ++id) {
+            if (id + kPrefetchAhead < poseWatch.size()) Prefetch(poseWatch[id + kPrefetchAhead].transform);
+            const PoseWatch& watch = poseWatch[id];
+            if (watch.transform && watch.stamp == watch.transform->ChangeStamp() && table &&
+                table->Resolve(queryData[id].handle))
+                continue;
             if (proxies[id].collider) RefreshProxy(id, true);
+        }
         grid.RebuildIfWorthwhile();
     }
 
@@ -729,10 +748,12 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         id = static_cast<std::uint32_t>(m->proxies.size());
         m->proxies.emplace_back();
         m->queryData.emplace_back();
+        m->poseWatch.emplace_back();
     }
     Impl::Proxy& p = m->proxies[id];
     p = Impl::Proxy{};
     m->queryData[id] = Impl::QueryData{};
+    m->poseWatch[id] = {};
     m->queryData[id].handle = collider.GetHandle();
     p.collider = &collider;
     collider.m_world = this;
@@ -753,6 +774,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     std::erase(m->triggers, id);
     m->ForgetPairsOf(id);
     p = Impl::Proxy{};
+    m->poseWatch[id] = {};
     m->freeProxies.push_back(id);
     --m->colliderCount;
     collider.m_world = nullptr;

@@ -30,6 +30,16 @@ TEST_F(QueriesTest, SphereOverlapHonoursLayerMasks) {
     for (const Case& c : cases) EXPECT_EQ(SphereNames({0, 0, 0}, 1.0f, c.mask), c.expected) << "mask " << c.mask;
 }
 
+TEST_F(QueriesTest, AColliderThatChangesLayerIsFoundUnderItsNewLayerFromTheNextPhase) {
+    auto& agent = Sphere("agent", {0, 0, 0}, 0.5f, kAgentLayer);
+    engine->Step(0.02f);
+    ASSERT_EQ(SphereNames({0, 0, 0}, 1.0f, LayerMask::Bit(kAgentLayer)), (Names{"agent"}));
+    agent.GetGameObject().SetLayer(kTowerLayer);  // it stands still: only its layer tells
+    engine->Step(0.02f);
+    EXPECT_EQ(SphereNames({0, 0, 0}, 1.0f, LayerMask::Bit(kTowerLayer)), (Names{"agent"}));
+    EXPECT_EQ(SphereNames({0, 0, 0}, 1.0f, LayerMask::Bit(kAgentLayer)), (Names{}));
+}
+
 TEST_F(QueriesTest, EveryKindOfTransformWriteReachesTheNextPhasesQueries) {
     // A crate 5 m ahead (+Z) of its holder, which stands under a base at the origin. Each write
     // brings it to (5, 0, 0); the next phase's overlap finds it there and no longer where it was.
