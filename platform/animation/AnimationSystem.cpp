@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Prefetch.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -17,6 +18,15 @@ void AnimationSystem::Register(Animator& animator) {
 void AnimationSystem::OnUpdate(float deltaTime) {
     // Index loop: an Animator enabled by a clip event joins at the back and is advanced this pass.
     for (std::size_t i = 0; i < m_animators.size(); ++i) {
+        // The animator itself a few ahead; nearer, the parameters and behaviours it reads, whose
+        // addresses are known once its own lines are in.
+        if (i + kPrefetchAhead < m_animators.size())
+            if (const Animator* ahead = m_animators[i + kPrefetchAhead].Get()) PrefetchObject(ahead, sizeof(Animator));
+        if (i + kPrefetchAhead / 2 < m_animators.size())
+            if (const Animator* near = m_animators[i + kPrefetchAhead / 2].Get()) {
+                Prefetch(near->m_values.data());
+                Prefetch(near->m_behaviours.data());
+            }
         Animator* animator = m_animators[i].Get();
         if (!animator) continue;
         if (!animator->m_driven) {

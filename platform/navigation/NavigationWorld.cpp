@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationWorld.h"
 
+#include "platform/core/Prefetch.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBake.h"
@@ -99,6 +100,7 @@ struct NavigationWorld::AgentSlot {
     bool used = false;
     int crowdIndex = -1;
     NavMeshAgent* owner = nullptr;
+    const Transform* transform = nullptr;  // the owner's, only to ask for its memory ahead of use
     NavAgentParams params;
     glm::vec3 position{0.0f};     // where the agent waits while it is not in the crowd
     glm::vec3 destination{0.0f};  // as asked for
@@ -437,6 +439,7 @@ Handle NavigationWorld::CreateAgent(const glm::vec3& position, const NavAgentPar
     slot.generation = generation;
     slot.used = true;
     slot.owner = owner;
+    if (owner) slot.transform = &owner->GetTransform();
     slot.params = Sanitized(params, m_settings.maxAgentRadius);
     slot.position = position;
     ++m_liveAgents;
@@ -870,8 +873,20 @@ NavPath NavigationWorld::FindPath(const glm::vec3& from, const glm::vec3& to) co
 void NavigationWorld::OnUpdate(float deltaTime) {
     if (!(deltaTime > 0.0f) || !m_crowd) return;  // time scale 0 (or a bad delta) freezes everyone
 
-    for (AgentSlot& slot : m_slots)
+    // Both walks below call into every agent component and its transform: ask for those a few
+    // slots ahead.
+    auto prefetchAgents = [this](std::size_t i) {
+        if (i + kPrefetchAhead >= m_slots.size()) return;
+        const AgentSlot& ahead = m_slots[i + kPrefetchAhead];
+        if (!ahead.owner) return;
+        PrefetchObject(ahead.owner, sizeof(NavMeshAgent));
+        PrefetchObject(ahead.transform, sizeof(Transform));
+    };
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        prefetchAgents(i);
+        AgentSlot& slot = m_slots[i];
         if (slot.used && slot.owner) slot.owner->BeforeCrowdUpdate();
+    }
 
     int budget = m_settings.maxPathRequestsPerUpdate;
     while (budget > 0 && m_pathQueueHead < m_pathQueue.size()) {
@@ -895,7 +910,9 @@ void NavigationWorld::OnUpdate(float deltaTime) {
 
     m_crowd->update(deltaTime, nullptr);
 
-    for (AgentSlot& slot : m_slots) {
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        prefetchAgents(i);
+        AgentSlot& slot = m_slots[i];
         if (!slot.used || slot.crowdIndex < 0 || slot.resting) continue;  // a resting agent did not move
         UpdateAvoidance(slot);
         const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
