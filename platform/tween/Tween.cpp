@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace platform {
 
@@ -422,64 +423,58 @@ TweenSystem* Tweens::System() {
     return &engine->AddService<TweenSystem>();
 }
 
-Tween Tweens::To(TweenTarget target, std::function<float()> getter, std::function<void(float)> setter, float end,
-                 float duration) {
+namespace {
+
+// Every plain value is tweened as a vec4: widened on the way in, narrowed on the way out.
+glm::vec4 Widen(float v) { return glm::vec4(v, 0.0f, 0.0f, 0.0f); }
+glm::vec4 Widen(const glm::vec2& v) { return glm::vec4(v, 0.0f, 0.0f); }
+glm::vec4 Widen(const glm::vec3& v) { return glm::vec4(v, 0.0f); }
+glm::vec4 Widen(const glm::vec4& v) { return v; }
+
+template <class V>
+V Narrow(const glm::vec4& v) {
+    if constexpr (std::is_same_v<V, float>) {
+        return v.x;
+    } else {
+        return V(v);
+    }
+}
+
+template <class V, class Getter, class Setter>
+Tween ValueTween(TweenTarget target, Getter getter, Setter setter, const V& end, float duration) {
     auto core = NewCore(target, duration);
-    core->to = glm::vec4(end, 0.0f, 0.0f, 0.0f);
+    core->to = Widen(end);
     core->read = [getter = std::move(getter)](glm::vec4& out) {
-        out = glm::vec4(getter ? getter() : 0.0f, 0.0f, 0.0f, 0.0f);
+        out = Widen(getter ? getter() : V(0.0f));
         return true;
     };
     core->write = [setter = std::move(setter)](const glm::vec4& v) {
-        if (setter) setter(v.x);
+        if (setter) setter(Narrow<V>(v));
         return true;
     };
     return Register(core);
+}
+
+}  // namespace
+
+Tween Tweens::To(TweenTarget target, std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
+    return ValueTween<float>(target, std::move(getter), std::move(setter), end, duration);
 }
 
 Tween Tweens::To(TweenTarget target, std::function<glm::vec2()> getter, std::function<void(const glm::vec2&)> setter,
                  const glm::vec2& end, float duration) {
-    auto core = NewCore(target, duration);
-    core->to = glm::vec4(end, 0.0f, 0.0f);
-    core->read = [getter = std::move(getter)](glm::vec4& out) {
-        out = glm::vec4(getter ? getter() : glm::vec2(0.0f), 0.0f, 0.0f);
-        return true;
-    };
-    core->write = [setter = std::move(setter)](const glm::vec4& v) {
-        if (setter) setter(glm::vec2(v));
-        return true;
-    };
-    return Register(core);
+    return ValueTween<glm::vec2>(target, std::move(getter), std::move(setter), end, duration);
 }
 
 Tween Tweens::To(TweenTarget target, std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter,
                  const glm::vec3& end, float duration) {
-    auto core = NewCore(target, duration);
-    core->to = glm::vec4(end, 0.0f);
-    core->read = [getter = std::move(getter)](glm::vec4& out) {
-        out = glm::vec4(getter ? getter() : glm::vec3(0.0f), 0.0f);
-        return true;
-    };
-    core->write = [setter = std::move(setter)](const glm::vec4& v) {
-        if (setter) setter(glm::vec3(v));
-        return true;
-    };
-    return Register(core);
+    return ValueTween<glm::vec3>(target, std::move(getter), std::move(setter), end, duration);
 }
 
 Tween Tweens::To(TweenTarget target, std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
                  const glm::vec4& end, float duration) {
-    auto core = NewCore(target, duration);
-    core->to = end;
-    core->read = [getter = std::move(getter)](glm::vec4& out) {
-        out = getter ? getter() : glm::vec4(0.0f);
-        return true;
-    };
-    core->write = [setter = std::move(setter)](const glm::vec4& v) {
-        if (setter) setter(v);
-        return true;
-    };
-    return Register(core);
+    return ValueTween<glm::vec4>(target, std::move(getter), std::move(setter), end, duration);
 }
 
 Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue, TweenTarget target) {
