@@ -8,10 +8,7 @@
 
 namespace tarnhold {
 
-int LevelCreationHelper::BaseMap() {
-    static const int id = platform::Shader::PropertyToID("_BaseMap");
-    return id;
-}
+int LevelCreationHelper::BaseMap() { return platform::ShaderProperty::BaseMap(); }
 
 void LevelCreationHelper::OnEnable() { GetGameObject().SetActive(false); }
 

@@ -32,16 +32,6 @@ namespace tarnhold {
 
 namespace {
 
-int BaseMapId() {
-    static const int id = platform::Shader::PropertyToID("_BaseMap");
-    return id;
-}
-
-int EmissionMapId() {
-    static const int id = platform::Shader::PropertyToID("_EmissionMap");
-    return id;
-}
-
 // Search buffers are shared by every unit: searches run one at a time on the main thread, and a
 // thousand-slot buffer per unit would cost more memory than the units themselves.
 std::array<platform::Collider*, Agent::kTowerSearchCapacity>& TowerSearchBuffer() {
@@ -188,8 +178,8 @@ void Agent::SetLayer(int layer) { GetGameObject().SetLayer(layer); }
 
 void Agent::SetTexture(const platform::ImagePtr& texture) {
     if (!_propertyBlock) _propertyBlock.emplace();
-    _propertyBlock->SetTexture(BaseMapId(), texture);
-    _propertyBlock->SetTexture(EmissionMapId(), texture);
+    _propertyBlock->SetTexture(platform::ShaderProperty::BaseMap(), texture);
+    _propertyBlock->SetTexture(platform::ShaderProperty::EmissionMap(), texture);
     for (const auto& renderer : renderers)
         if (platform::Renderer* r = renderer.Get()) r->SetPropertyBlock(*_propertyBlock);
 }

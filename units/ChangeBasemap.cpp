@@ -9,11 +9,9 @@ namespace tarnhold {
 void ChangeBasemap::Start() { ChangeTexture(); }
 
 void ChangeBasemap::ChangeTexture() {
-    static const int baseMap = platform::Shader::PropertyToID("_BaseMap");
-    static const int emissionMap = platform::Shader::PropertyToID("_EmissionMap");
     if (!_propertyBlock) _propertyBlock.emplace();
-    _propertyBlock->SetTexture(baseMap, texture);
-    _propertyBlock->SetTexture(emissionMap, texture);
+    _propertyBlock->SetTexture(platform::ShaderProperty::BaseMap(), texture);
+    _propertyBlock->SetTexture(platform::ShaderProperty::EmissionMap(), texture);
     for (const auto& renderer : renderers)
         if (platform::Renderer* r = renderer.Get()) r->SetPropertyBlock(*_propertyBlock);
 }

@@ -10,7 +10,6 @@ namespace tarnhold {
 void ChangeEmissionIntensity::Start() { SetEmissionIntensity(); }
 
 void ChangeEmissionIntensity::SetEmissionIntensity() {
-    static const int emissionColor = platform::Shader::PropertyToID("_EmissionColor");
     if (!rend) rend = GetGameObject().GetComponent<platform::Renderer>();
     platform::Renderer* renderer = rend.Get();
     if (!renderer) {
@@ -18,7 +17,7 @@ void ChangeEmissionIntensity::SetEmissionIntensity() {
         return;
     }
     if (!_propertyBlock) _propertyBlock.emplace();
-    _propertyBlock->SetColor(emissionColor, color * intensity);
+    _propertyBlock->SetColor(platform::ShaderProperty::EmissionColor(), color * intensity);
     renderer->SetPropertyBlock(*_propertyBlock);
 }
 

@@ -8,17 +8,6 @@
 
 namespace tarnhold {
 
-namespace {
-int BaseMapId() {
-    static const int id = platform::Shader::PropertyToID("_BaseMap");
-    return id;
-}
-int EmissionMapId() {
-    static const int id = platform::Shader::PropertyToID("_EmissionMap");
-    return id;
-}
-}  // namespace
-
 void HitRenderer::Start() { InIt(); }
 
 void HitRenderer::InIt() {
@@ -50,8 +39,8 @@ void HitRenderer::Reset() {
 
 void HitRenderer::SetPropertyBlock(const platform::ImagePtr& texture) {
     InIt();
-    _propertyBlock->SetTexture(BaseMapId(), texture);
-    _propertyBlock->SetTexture(EmissionMapId(), texture);
+    _propertyBlock->SetTexture(platform::ShaderProperty::BaseMap(), texture);
+    _propertyBlock->SetTexture(platform::ShaderProperty::EmissionMap(), texture);
     if (platform::Renderer* renderer = rend.Get()) renderer->SetPropertyBlock(*_propertyBlock);
 }
 
