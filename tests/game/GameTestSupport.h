@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/HubRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,31 +29,6 @@ protected:
     }
 
     platform::Engine engine;
-};
-
-/// Records the name of every hub notification as it is raised, in order.
-class HubRecorder {
-public:
-    explicit HubRecorder(GameplayEvents& hub) : m_hub(hub) {
-        for (const GameplayNotificationInfo& row : GameplayEvents::Catalogue()) {
-            (m_hub.*row.notification) += Handler(row.notificationName);
-        }
-    }
-    ~HubRecorder() {
-        for (const GameplayNotificationInfo& row : GameplayEvents::Catalogue()) {
-            (m_hub.*row.notification) -= Handler(row.notificationName);
-        }
-    }
-    HubRecorder(const HubRecorder&) = delete;
-    HubRecorder& operator=(const HubRecorder&) = delete;
-
-    std::vector<std::string> raised;
-
-private:
-    Notification<>::Handler Handler(std::string_view name) {
-        return {this, std::string(name), [this, name] { raised.emplace_back(name); }};
-    }
-    GameplayEvents& m_hub;
 };
 
 }  // namespace tarnhold::testing

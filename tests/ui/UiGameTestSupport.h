@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputService.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/HubRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -101,35 +102,6 @@ protected:
     GameManager* gm = nullptr;
     /// Level ids the controller asked to load, in order.
     std::vector<int> loads;
-};
-
-/// Records the name of every hub notification as it is raised, in order.
-class HubRecorder {
-public:
-    explicit HubRecorder(GameplayEvents& hub) : m_hub(hub) {
-        for (const GameplayNotificationInfo& row : GameplayEvents::Catalogue())
-            (m_hub.*row.notification) += Handler(row.notificationName);
-    }
-    ~HubRecorder() {
-        for (const GameplayNotificationInfo& row : GameplayEvents::Catalogue())
-            (m_hub.*row.notification) -= Handler(row.notificationName);
-    }
-    HubRecorder(const HubRecorder&) = delete;
-    HubRecorder& operator=(const HubRecorder&) = delete;
-
-    std::size_t CountOf(std::string_view name) const {
-        std::size_t n = 0;
-        for (const std::string& r : raised) n += r == name ? 1 : 0;
-        return n;
-    }
-
-    std::vector<std::string> raised;
-
-private:
-    Notification<>::Handler Handler(std::string_view name) {
-        return {this, std::string(name), [this, name] { raised.emplace_back(name); }};
-    }
-    GameplayEvents& m_hub;
 };
 
 }  // namespace tarnhold::testing
