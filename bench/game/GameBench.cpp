@@ -4,7 +4,6 @@
 #include "app/automation/Bot.h"
 #include "app/automation/GameSession.h"
 #include "content/Content.h"
-#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
 
@@ -83,9 +82,7 @@ void BM_StartToInteractive(benchmark::State& state) {
             break;
         }
         // Offscreen frames are drawn only when read: draw the interactive one, as a screenshot would.
-        if (platform::RenderSystem* renderer = session.Engine().FindService<platform::RenderSystem>();
-            renderer && renderer->DrawsPixels())
-            renderer->Render();
+        if (session.Renderer().DrawsPixels()) session.Renderer().Render();
         frames += session.FramesSinceStart();
         state.PauseTiming();
         session.Stop();
