@@ -36,7 +36,6 @@ public:
     /// Whether the engine loop draws every frame. Off, frames are drawn only when asked for with
     /// Render() (an offscreen run that reads pixels now and then need not draw the frames between).
     void SetRenderEachFrame(bool each) { m_renderEachFrame = each; }
-    bool RendersEachFrame() const { return m_renderEachFrame; }
 
     void OnLateUpdate() override {
         if (m_renderEachFrame) Render();
