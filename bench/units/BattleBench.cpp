@@ -7,7 +7,10 @@
 //
 // One iteration is one second of game time: 60 frames of 1/60 s with their 50 physics steps.
 // "realtime_x" is how many seconds of battle one real second simulates; "per_unit" is the cost of
-// one unit for one simulated second.
+// one unit for one simulated second. Every size runs the same ten seconds of the battle, from the
+// first clash on: the cost changes as the fronts settle, so a count of iterations chosen by time
+// would compare the smaller battle's quiet later minutes with the larger one's opening seconds.
+// Repetitions build the battle anew; read the medians.
 
 #include "battlefield/Base.h"
 #include "battlefield/Tower.h"
@@ -151,6 +154,12 @@ void BM_BattleSecond(benchmark::State& state) {
     state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * living,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BattleSecond)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BattleSecond)
+    ->Arg(300)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

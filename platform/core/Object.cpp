@@ -1,5 +1,6 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/ObjectHeap.h"
 #include "platform/core/Ref.h"
 
 #include <cxxabi.h>
@@ -8,6 +9,10 @@
 #include <memory>
 
 namespace platform {
+
+void* Object::operator new(std::size_t bytes) { return object_heap::Allocate(bytes); }
+
+void Object::operator delete(void* pointer, std::size_t bytes) noexcept { object_heap::Free(pointer, bytes); }
 
 ObjectTable::ObjectTable() {
     // 65536 engines apart before bases repeat; a slot would need as many reuses to catch up.

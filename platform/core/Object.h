@@ -5,6 +5,7 @@
 // moment the object is destroyed, while the memory itself is freed at the end of the frame; when the
 // slot is reused its generation moves on, so an old handle never revives.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -27,6 +28,10 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+
+    // Objects live on the engine's object heap (see ObjectHeap.h).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* pointer, std::size_t bytes) noexcept;
 
     Handle GetHandle() const { return m_handle; }
     /// False from the moment Destroy was called on this object (or an ancestor).

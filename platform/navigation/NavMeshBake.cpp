@@ -1,7 +1,9 @@
 #include "platform/navigation/NavMeshBake.h"
 
+#include "platform/core/ObjectHeap.h"
 #include "platform/log/Log.h"
 
+#include "DetourAlloc.h"
 #include "DetourNavMesh.h"
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
@@ -240,7 +242,16 @@ std::string CheckBuildSettings(const NavMeshBuildSettings& s) {
     return {};
 }
 
+void UseObjectHeapForNavigation() {
+    [[maybe_unused]] static const bool installed = [] {
+        dtAllocSetCustom([](std::size_t bytes, dtAllocHint) { return object_heap::AllocateBlock(bytes); },
+                         [](void* pointer) { object_heap::FreeBlock(pointer); });
+        return true;
+    }();
+}
+
 BakeResult BakeNavMesh(const NavMeshBuildSettings& s, std::span<const BakeShape* const> shapes) {
+    UseObjectHeapForNavigation();
     BakeResult result;
     if (std::string problem = CheckBuildSettings(s); !problem.empty()) {
         Log::Error("Navigation bake refused: {}", problem);

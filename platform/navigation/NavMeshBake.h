@@ -33,6 +33,11 @@ struct BakeResult {
     int tileCount = 0;
 };
 
+/// Points the navigation library's allocations at the engine's object heap, so that the crowd's
+/// per-agent state shares its huge pages. Called before the first navigation allocation (baking,
+/// a world's construction); every later call does nothing.
+void UseObjectHeapForNavigation();
+
 /// Empty text when the settings are inside their documented limits, else what is wrong.
 std::string CheckBuildSettings(const NavMeshBuildSettings& settings);
 

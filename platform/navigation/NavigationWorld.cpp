@@ -121,7 +121,7 @@ void NavigationWorld::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p
 void NavigationWorld::Deleters::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 void NavigationWorld::Deleters::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
-NavigationWorld::NavigationWorld() : m_filter(std::make_unique<dtQueryFilter>()) {}
+NavigationWorld::NavigationWorld() : m_filter(std::make_unique<dtQueryFilter>()) { UseObjectHeapForNavigation(); }
 
 NavigationWorld::~NavigationWorld() {
     // Components may outlive the service during engine shutdown; they must not call back.
