@@ -18,6 +18,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/ObjectHeap.h"
 
 #include <cstdint>
 #include <memory>
@@ -121,8 +122,9 @@ private:
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::shared_ptr<const detail::CompiledController> m_compiled;
-    std::vector<Value> m_values;
-    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> m_behaviours;  // per state
+    using Behaviours = PoolVector<std::unique_ptr<StateMachineBehaviour>>;
+    PoolVector<Value> m_values;
+    PoolVector<Behaviours> m_behaviours;  // per state
 
     int m_state = -1;
     double m_time = 0.0;        // seconds into the current state, at clip speed 1
@@ -140,7 +142,7 @@ private:
     // and Tick (after every callback) read this rather than walk the hierarchy.
     bool m_driven = false;
     int m_depth = 0;            // nesting of Tick and Play, for safe controller swaps
-    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> m_retired;
+    std::vector<Behaviours> m_retired;
     mutable std::vector<std::string> m_warned;
 
     friend class AnimationSystem;

@@ -4,12 +4,19 @@
 // Animator that runs the state.
 
 #include "platform/animation/Animator.h"
+#include "platform/core/ObjectHeap.h"
+
+#include <cstddef>
 
 namespace platform {
 
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
+
+    // Beside the animator that runs them (see ObjectHeap.h).
+    static void* operator new(std::size_t bytes) { return object_heap::Allocate(bytes); }
+    static void operator delete(void* pointer, std::size_t bytes) noexcept { object_heap::Free(pointer, bytes); }
 
     /// The state was entered (by a transition, Play, or as the default state on the first update).
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectHeap.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -146,7 +147,7 @@ private:
     Scene* m_scene = nullptr;
     std::uint32_t m_engineSlot = 0;  // index in the engine's object list
     Transform m_transform{*this};
-    std::vector<std::unique_ptr<Component>> m_components;
+    PoolVector<std::unique_ptr<Component>> m_components;
 };
 
 template <class T>

@@ -13,7 +13,9 @@
 // and leaks of objects stay visible; the pool itself is tested there all the same.
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -63,5 +65,29 @@ void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* pointer) noexcept;
 
 }  // namespace object_heap
+
+/// For the containers that objects keep and the per-frame walks read (components of an object,
+/// children of a transform, an animator's parameters): they share the objects' pages.
+template <class T>
+struct PoolAllocator {
+    static_assert(alignof(T) <= 16, "the pool aligns to 16 bytes");
+    using value_type = T;
+
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(object_heap::Allocate(count * sizeof(T)));
+    }
+    void deallocate(T* pointer, std::size_t count) noexcept { object_heap::Free(pointer, count * sizeof(T)); }
+
+    template <class U>
+    friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) noexcept { return true; }
+};
+
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace platform

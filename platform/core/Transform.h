@@ -6,6 +6,8 @@
 // chain on every read; nothing is cached, so a read always sees the last write. ChangeStamp tells
 // whether the world pose may have moved since it was last read, without computing it.
 
+#include "platform/core/ObjectHeap.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -102,7 +104,7 @@ private:
     // ChangeStamp reads these two for every collider at every physics refresh: kept side by side.
     Transform* m_parent = nullptr;
     std::uint64_t m_changeStamp = 0;
-    std::vector<Transform*> m_children;
+    PoolVector<Transform*> m_children;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
