@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -29,9 +30,14 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    // Objects live on the engine's object heap (see ObjectHeap.h).
+    // Objects live on the engine's object heap (see ObjectHeap.h); a type aligned beyond what the
+    // pool gives goes to the general heap.
     static void* operator new(std::size_t bytes);
     static void operator delete(void* pointer, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
+    static void operator delete(void* pointer, std::size_t bytes, std::align_val_t alignment) noexcept {
+        ::operator delete(pointer, bytes, alignment);
+    }
 
     Handle GetHandle() const { return m_handle; }
     /// False from the moment Destroy was called on this object (or an ancestor).

@@ -1,3 +1,5 @@
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ObjectHeap.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,22 @@ TEST(ObjectPoolTest, SizelessBlocksOfEverySizeGoBackWhereTheyCameFrom) {
     void* first = pool.AllocateBlock(100);
     pool.FreeBlock(first);
     EXPECT_EQ(pool.AllocateBlock(100), first);
+}
+
+// Objects come from the pool (or the general heap), whatever their alignment asks.
+struct alignas(64) WideComponent : platform::Component {
+    float lanes[16] = {};
+};
+
+TEST(ObjectPoolTest, ObjectsOfEveryAlignmentAreMadeAndFreed) {
+    platform::Engine engine;
+    platform::GameObject& object = platform::GameObject::Create("Holder");
+    auto& wide = object.AddComponent<WideComponent>();
+    EXPECT_TRUE(Aligned(&wide, 64));
+    wide.lanes[15] = 1.0f;
+    platform::Destroy(object);
+    engine.StepFrames(1, 1.0f / 60.0f);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
 }  // namespace
