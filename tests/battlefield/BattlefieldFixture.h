@@ -26,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "units/Agent.h"
 #include "units/FloatingHealth.h"
+#include "support/HubRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,29 +35,6 @@
 #include <vector>
 
 namespace tarnhold::testing {
-
-/// Writes down the name of every hub notification as it is raised.
-class HubLog {
-public:
-    explicit HubLog(GameplayEvents& hub) : m_hub(hub) {
-        for (const GameplayNotificationInfo& row : GameplayEvents::Catalogue())
-            (m_hub.*row.notification) += Handler(row.notificationName);
-    }
-    ~HubLog() {
-        for (const GameplayNotificationInfo& row : GameplayEvents::Catalogue())
-            (m_hub.*row.notification) -= Handler(row.notificationName);
-    }
-    HubLog(const HubLog&) = delete;
-    HubLog& operator=(const HubLog&) = delete;
-
-    std::vector<std::string> raised;
-
-private:
-    Notification<>::Handler Handler(std::string_view name) {
-        return {this, std::string(name), [this, name] { raised.emplace_back(name); }};
-    }
-    GameplayEvents& m_hub;
-};
 
 class Battlefield : public ::testing::Test {
 protected:

@@ -129,7 +129,7 @@ TEST_F(DragTest, FirstMergeOfTutorialStageThreePointsAtTheBattleButton) {
     BuildPlayerSide({TileInfo(3, false, TowerType::AgentTower, 1), TileInfo(4, false, TowerType::AgentTower, 1)});
     GameManager::SetTutorial(3);
     Tower& dragged = *TowerOn(PlayerTile(4));
-    HubLog log(*hub);
+    HubRecorder log(*hub);
     Drag(At(dragged), {Over(3)});
     EXPECT_EQ(GameManager::Tutorial(), 4);
     std::vector<std::string> tutorial;

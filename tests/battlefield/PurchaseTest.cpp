@@ -10,14 +10,12 @@ namespace {
 
 using PurchaseTest = Battlefield;
 
-bool Raised(const HubLog& log, std::string_view name) {
-    return std::find(log.raised.begin(), log.raised.end(), name) != log.raised.end();
-}
+bool Raised(const HubRecorder& log, std::string_view name) { return log.CountOf(name) > 0; }
 
 TEST_F(PurchaseTest, TutorialTowersLandOnTheirTilesAndPricesGrowByTheLevelNumber) {
     StartGame();
     LoadLevel();
-    HubLog log(*hub);
+    HubRecorder log(*hub);
 
     GameManager::SetTutorial(1);
     GameManager::SetCurrentLevelNumber(2);
@@ -103,7 +101,7 @@ TEST_F(PurchaseTest, FreePlayPurchaseTakesTheFirstFreeTileAndRunsBothChecks) {
     GameManager::SetTutorial(4);
     GameManager::SetStorageCash(175);
     GameManager::SetAddATowerCost(175);
-    HubLog log(*hub);
+    HubRecorder log(*hub);
 
     hub->AddAgentTower();
     ASSERT_NE(TowerOn(PlayerTile(1)), nullptr);
@@ -207,7 +205,7 @@ TEST_P(ButtonCheckTest, BothKindsFollowTheTable) {
     GameManager::SetAddDTowerCost(100);
     GameManager::SetShowAddAgentButton(c.wins);
 
-    HubLog log(*hub);
+    HubRecorder log(*hub);
     hub->CheckAddATowerButton();
     const std::vector<std::string> agentOnly = log.raised;
     hub->CheckAddDTowerButton();
@@ -239,7 +237,7 @@ TEST_F(PurchaseTest, CheckWithoutFreeTileRaisesInTheOrderOfTheRules) {
     playerBase->tiles = {&PlayerTile(2)};
     GameManager::SetStorageCash(0);
     GameManager::SetShowAddAgentButton(3);
-    HubLog log(*hub);
+    HubRecorder log(*hub);
     gm->CheckAddATowerButton();
     EXPECT_EQ(log.raised, (std::vector<std::string>{"OnDisableAgentTowerButtonRewarded", "OnAddATowerButtonDisabled",
                                                     "OnEnableAgentTowerButtonRewarded",
@@ -254,7 +252,7 @@ TEST_F(PurchaseTest, BuyingTheLastFreeTileHidesAllFourButtons) {
     GameManager::SetTutorial(4);
     GameManager::SetStorageCash(10000);
     GameManager::SetShowAddAgentButton(4);
-    HubLog log(*hub);
+    HubRecorder log(*hub);
     hub->AddAgentTower();
     ASSERT_NE(TowerOn(PlayerTile(5)), nullptr);
     for (bool agent : {true, false}) {

@@ -41,7 +41,7 @@ TEST_F(TowerTest, DestructionUncountsExplodesAnnouncesAndThenRemovesTheTower) {
         int explosions = -1;
         bool battleChecked = false;
     };
-    HubLog hubLog(*hub);
+    HubRecorder hubLog(*hub);
     std::vector<Seen> seen;
     const Notification<const TowerData&, bool>::Handler handler(
         this, "record", [&](const TowerData& data, bool enemy) {
@@ -74,7 +74,7 @@ TEST_F(TowerTest, DestructionUncountsExplodesAnnouncesAndThenRemovesTheTower) {
     EXPECT_EQ(Stored(2), TileInfo(2, false, TowerType::DinoTower, 1)) << "destruction leaves the record";
 
     // Once the object is gone the purchase buttons are checked again, agent first.
-    HubLog log(*hub);
+    HubRecorder log(*hub);
     Frame();
     ASSERT_EQ(log.raised.size() >= 2, true);
     const auto agent = std::find(log.raised.begin(), log.raised.end(), "OnCheckAddATowerButton");
