@@ -12,8 +12,6 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Shader.h"
 #include "units/AgentSoundManager.h"
 #include "units/AnimationsManager.h"
 #include "units/Arrow.h"
@@ -176,13 +174,7 @@ void Agent::AssignAgentBase(Base* agentBase) {
 
 void Agent::SetLayer(int layer) { GetGameObject().SetLayer(layer); }
 
-void Agent::SetTexture(const platform::ImagePtr& texture) {
-    if (!_propertyBlock) _propertyBlock.emplace();
-    _propertyBlock->SetTexture(platform::ShaderProperty::BaseMap(), texture);
-    _propertyBlock->SetTexture(platform::ShaderProperty::EmissionMap(), texture);
-    for (const auto& renderer : renderers)
-        if (platform::Renderer* r = renderer.Get()) r->SetPropertyBlock(*_propertyBlock);
-}
+void Agent::SetTexture(const platform::ImagePtr& texture) { ShowTexture(_propertyBlock, texture, renderers); }
 
 // --- Searches ---
 

@@ -2,19 +2,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Shader.h"
+#include "units/TexturesManager.h"
 
 namespace tarnhold {
 
 void ChangeBasemap::Start() { ChangeTexture(); }
 
-void ChangeBasemap::ChangeTexture() {
-    if (!_propertyBlock) _propertyBlock.emplace();
-    _propertyBlock->SetTexture(platform::ShaderProperty::BaseMap(), texture);
-    _propertyBlock->SetTexture(platform::ShaderProperty::EmissionMap(), texture);
-    for (const auto& renderer : renderers)
-        if (platform::Renderer* r = renderer.Get()) r->SetPropertyBlock(*_propertyBlock);
-}
+void ChangeBasemap::ChangeTexture() { ShowTexture(_propertyBlock, texture, renderers); }
 
 void ChangeBasemap::AssignRenderer() {
     renderers.clear();

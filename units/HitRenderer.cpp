@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Shader.h"
 #include "units/TexturesManager.h"
 
 namespace tarnhold {
@@ -39,9 +38,7 @@ void HitRenderer::Reset() {
 
 void HitRenderer::SetPropertyBlock(const platform::ImagePtr& texture) {
     InIt();
-    _propertyBlock->SetTexture(platform::ShaderProperty::BaseMap(), texture);
-    _propertyBlock->SetTexture(platform::ShaderProperty::EmissionMap(), texture);
-    if (platform::Renderer* renderer = rend.Get()) renderer->SetPropertyBlock(*_propertyBlock);
+    ShowTexture(_propertyBlock, texture, {&rend, 1});
 }
 
 void HitRenderer::WarnNoTextures() {

@@ -3,7 +3,16 @@
 // enemy side (red). The unit tells it its side when it is assigned to a base.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Image.h"
+#include "platform/render/MaterialPropertyBlock.h"
+
+#include <optional>
+#include <span>
+
+namespace platform {
+class Renderer;
+}
 
 namespace tarnhold {
 
@@ -24,5 +33,10 @@ public:
 private:
     bool _isEnemy = false;
 };
+
+/// Shows `texture` as both the base and the emission map of `block` (made when missing) and puts
+/// the block on each of `renderers`: how a unit and its parts wear a side's texture.
+void ShowTexture(std::optional<platform::MaterialPropertyBlock>& block, const platform::ImagePtr& texture,
+                 std::span<const platform::Ref<platform::Renderer>> renderers);
 
 }  // namespace tarnhold
