@@ -110,7 +110,6 @@ struct PhysicsWorld::Impl {
         WorldShape shape;
         bool finite = true;
         bool placed = false;  // in the grid
-        std::uint64_t poseStamp = 0;  // the transform's ChangeStamp when `shape` was computed
         bool warnedNotFinite = false;
         std::uint32_t body = kNone;
         // Bullet's copy, created on first need and refreshed when a ray cast or step needs it.
@@ -216,9 +215,8 @@ struct PhysicsWorld::Impl {
         q.trigger = p.collider->IsTrigger();
         const Transform& transform = p.collider->GetGameObject().GetTransform();
         const std::uint64_t stamp = transform.ChangeStamp();
-        if (onlyIfMoved && p.placed && stamp == p.poseStamp && layerBit == q.layerBit) return;
-        p.poseStamp = stamp;
-        poseWatch[id] = {&transform, stamp};
+        if (onlyIfMoved && p.placed && stamp == poseWatch[id].stamp && layerBit == q.layerBit) return;
+        poseWatch[id] = {&transform, stamp};  // the stamp `shape` below is computed at
         WorldShape shape = p.collider->ComputeWorldShape();
         if (p.placed && SameShape(shape, p.shape) && layerBit == q.layerBit) return;
         q.layerBit = layerBit;
