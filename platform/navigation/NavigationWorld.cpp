@@ -919,8 +919,8 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         if (slot.owner) slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
         // A walker that ran into a resting agent wakes it, so the next update pushes both apart as
         // it would any two agents.
-        for (int i = 0; i < agent->nneis; ++i) {
-            const int other = agent->neis[i].idx;
+        for (int n = 0; n < agent->nneis; ++n) {
+            const int other = agent->neis[n].idx;
             std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
             if (otherSlot == kNoSlot || !m_slots[otherSlot].resting) continue;
             if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
