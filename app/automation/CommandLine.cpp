@@ -67,6 +67,9 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
         } else if (name == "--autoplay") {
             if (!flag()) return result;
             o.autoplay = true;
+        } else if (name == "--dev") {
+            if (!flag()) return result;
+            o.dev = true;
         } else if (name == "--data-dir") {
             if (!value(v)) return result;
             o.dataDir = std::filesystem::path(v);
@@ -127,6 +130,7 @@ std::string UsageText() {
            "  --report FILE       write what the scenario did as JSON (needs --script)\n"
            "  --autoplay          let the bot play, one line per level\n"
            "  --levels N          stop the bot after N levels (needs --autoplay)\n"
+           "  --dev               a development run: the framework's diagnostic log lines are written\n"
            "  --help              show this text\n"
            "\n"
            "Exit codes: 0 done, 1 a scenario step or a bot check failed, 2 a bad command line.\n";

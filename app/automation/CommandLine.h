@@ -25,6 +25,8 @@ struct Options {
     std::string script;      ///< scenario JSON path, empty: none
     std::string report;      ///< where the scenario report goes, empty: none
     bool autoplay = false;
+    /// A development run: the framework's editor-only and development-only log lines are written.
+    bool dev = false;
     /// Levels the bot plays before it stops; unset: until the window closes (forever headless
     /// unless limited, so headless autoplay without --levels plays kDefaultHeadlessLevels).
     std::optional<int> levels;

@@ -5,6 +5,7 @@
 #include "app/automation/GameSession.h"
 #include "app/automation/Scenario.h"
 #include "content/Content.h"
+#include "framework/core/QvDevelopment.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
 
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return kExitOk;
     }
+
+    Quorvel::Core::SetDevelopmentRun(options.dev);
 
     SessionConfig config;
     if (options.headless) {

@@ -17,6 +17,7 @@ TEST(CommandLine, NoArgumentsOpensTheWindowWithDefaults) {
     EXPECT_FALSE(r.options.autoplay);
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_FALSE(r.options.dataDir.has_value());
+    EXPECT_FALSE(r.options.dev) << "a player's run is not a development run";
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
@@ -29,6 +30,10 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.options.screenshot, "s.png");
     EXPECT_EQ(r.options.script, "run.json");
     EXPECT_EQ(r.options.report, "out.json");
+
+    ParseResult dev = Parse({"--dev", "--headless"});
+    ASSERT_TRUE(dev.Ok()) << dev.error;
+    EXPECT_TRUE(dev.options.dev);
 
     ParseResult tall = Parse({"--size=540x1170"});
     ASSERT_TRUE(tall.Ok()) << tall.error;
