@@ -3,6 +3,7 @@
 #include "characters/data/QvCharacterLibrary.h"
 #include "characters/manager/QvCharacterRecords.h"
 #include "framework/core/QvConstants.h"
+#include "framework/core/QvDevelopment.h"
 #include "framework/core/QvJsonHelper.h"
 #include "framework/events/QvEventManager.h"
 #include "platform/log/Log.h"
@@ -14,13 +15,9 @@ using Events::QvCharacterManagerEvent;
 using Events::QvCharacterManagerEvents;
 using Key = Core::QvConstants::QvData::QvPrefs;
 
-namespace {
-bool DevelopmentRun() { return false; }  // FIXME: the framework's rule
-}  // namespace
-
 template <class... Args>
 void QvCharacterManager::EditorLog(std::string_view format, Args&&... args) {
-    if (!enableEditorLogs || !DevelopmentRun()) return;
+    if (!enableEditorLogs || !Core::IsDevelopmentRun()) return;
     platform::Log::Info("QvCharacterManager: {}", fmt::format(fmt::runtime(format), std::forward<Args>(args)...));
 }
 
@@ -31,7 +28,7 @@ void QvCharacterManager::Awake() {
     // A game restarted in this process starts from the files and the stored text alone.
     library.ResetToAuthored();
     charactersData = library.Characters();
-    if (DevelopmentRun()) {
+    if (Core::IsDevelopmentRun()) {
         for (QvCharacterDataSo* character : charactersData) character->SaveRevertableData();
         _revertable = true;
     }

@@ -1,4 +1,5 @@
 #include "characters/manager/QvCharacterRecords.h"
+#include "framework/core/QvDevelopment.h"
 #include "framework/core/QvJsonHelper.h"
 #include "framework/events/QvEventManager.h"
 #include "platform/log/Log.h"
@@ -181,6 +182,37 @@ TEST_F(CharacterTest, EverySyncAsksTheInterfaceToRefresh) {
     manager.SyncData();
     Events::QvEventManager::RemoveListener<QvCharacterManagerEvent>(&recorder);
     EXPECT_THAT(recorder.kinds, ::testing::ElementsAre(Events::QvCharacterManagerEvents::RefreshUI));
+}
+
+}  // namespace
+}  // namespace Quorvel::Tests
+
+namespace Quorvel::Tests {
+namespace {
+
+class DevelopmentRunCharacterTest : public CharacterTest {
+protected:
+    DevelopmentRunCharacterTest() { Core::SetDevelopmentRun(true); }
+    ~DevelopmentRunCharacterTest() override { Core::SetDevelopmentRun(false); }
+};
+
+TEST_F(DevelopmentRunCharacterTest, LogsItsWorkAndPutsTheDefinitionsBackWhenDisabled) {
+    platform::CaptureLog log;
+    Characters::QvCharacterManager& manager = StartManager();
+    EXPECT_TRUE(log.Contains("Data Synced => {\"items\":["));
+    Events::QvCharacterManagerEvent::UnlockCharacter(CharacterById(2), true);
+    EXPECT_TRUE(log.Contains("Selected Player => : 2"));
+    EXPECT_FALSE(CharacterById(2)->CharacterData.IsLocked);
+    manager.SetEnabled(false);
+    EXPECT_TRUE(CharacterById(2)->CharacterData.IsLocked) << "a development run leaves the definitions as authored";
+}
+
+TEST_F(CharacterTest, PlayersRunsWriteNoLogLines) {
+    platform::CaptureLog log;
+    StartManager();
+    Events::QvCharacterManagerEvent::SelectAddon();
+    EXPECT_FALSE(log.Contains("Data Synced"));
+    EXPECT_FALSE(log.Contains("No Addon Is Loaded"));
 }
 
 }  // namespace
