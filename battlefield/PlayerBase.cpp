@@ -72,15 +72,22 @@ void PlayerBase::Purchase(TowerType type, bool paid) {
         return;
     }
     if (paid) {
-        // The purse is not compared with the price: the button is only pressable when it covers it.
+        // The button's greying-out is not enough: a press can arrive while the button still shows
+        // an older state, so the purse is compared with the price here as well and never goes
+        // below zero.
+        const bool agent = type == TowerType::AgentTower;
+        const int cost = agent ? GameManager::AddATowerCost() : GameManager::AddDTowerCost();
+        const int purse = GameManager::StorageCash();
+        if (purse < cost) {
+            platform::Log::Info("Not Enough Coins: the {} tower costs {} and the purse holds {}", agent ? "agent" : "dino",
+                                cost, purse);
+            return;
+        }
         const int level = GameManager::CurrentLevelNumber();
-        if (type == TowerType::AgentTower) {
-            const int cost = GameManager::AddATowerCost();
-            GameManager::SetStorageCash(GameManager::StorageCash() - cost);
+        GameManager::SetStorageCash(purse - cost);
+        if (agent) {
             GameManager::SetAddATowerCost(cost + level * 150);
         } else {
-            const int cost = GameManager::AddDTowerCost();
-            GameManager::SetStorageCash(GameManager::StorageCash() - cost);
             GameManager::SetAddDTowerCost(cost + level * 150);
         }
     }

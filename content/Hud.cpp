@@ -33,6 +33,8 @@
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
+#include <functional>
+
 namespace tarnhold::content {
 namespace {
 
@@ -49,6 +51,23 @@ constexpr glm::u8vec4 kPurple{150, 90, 220, 255}, kGrey{90, 100, 120, 230}, kRed
 constexpr glm::vec4 kDim{0.05f, 0.07f, 0.12f, 0.7f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.25f, 1.0f};
 
+// Where a bottom control's centre sits: an anchor on the bottom edge and the offset from it.
+struct ControlPlace {
+    glm::vec2 anchor;
+    glm::vec2 position;
+    /// The same point as an offset from the bottom centre (the canvas is always 1080 units wide).
+    constexpr glm::vec2 FromBottomCentre() const { return {(anchor.x - 0.5f) * kReferenceWidth + position.x, position.y}; }
+    static constexpr float kReferenceWidth = 1080.0f;
+};
+
+constexpr glm::vec2 kBattleButtonSize{360.0f, 220.0f};
+constexpr glm::vec2 kPurchaseButtonSize{300.0f, 230.0f};
+constexpr ControlPlace kAgentButtonPlace{kBottomLeft, {190.0f, -170.0f}};
+constexpr ControlPlace kDinoButtonPlace{kBottomRight, {-190.0f, -170.0f}};
+constexpr ControlPlace kAgentRewardedPlace{kBottomLeft, {190.0f, -360.0f}};
+constexpr ControlPlace kDinoRewardedPlace{kBottomRight, {-190.0f, -360.0f}};
+constexpr ControlPlace kBattleButtonPlace{kBottomCentre, {0.0f, -60.0f - kBattleButtonSize.y * 0.5f}};
+
 platform::Canvas& MakeCanvas(const char* name, int sortingOrder) {
     auto& object = platform::GameObject::Create(name);
     auto& canvas = object.AddComponent<platform::Canvas>();
@@ -63,11 +82,23 @@ platform::Canvas& MakeCanvas(const char* name, int sortingOrder) {
 
 // Result panels call the controller of the moment: the panel outlives no controller, but a
 // Ref taken at build time would be empty, since the controller registers itself later.
-void CallController(platform::Button& button, void (GameManager::*operation)(), const char* what) {
-    button.AddListener([operation, what] {
-        if (platform::Ref<GameManager> gm = GameManager::Instance()) ((*gm).*operation)();
+void CallController(platform::Button& button, std::function<void(GameManager&)> operation, const char* what) {
+    button.AddListener([operation = std::move(operation), what] {
+        if (platform::Ref<GameManager> gm = GameManager::Instance()) operation(*gm);
         else platform::Log::Error("{}: no game controller is registered", what);
     });
+}
+
+void CallController(platform::Button& button, void (GameManager::*operation)(), const char* what) {
+    CallController(button, [operation](GameManager& gm) { (gm.*operation)(); }, what);
+}
+
+// Playing the level again goes back to the main panel first: the level load that follows sets up
+// the controls on it, and without it the player would face a battlefield with nothing to press.
+void ReplayLevel(GameManager& gm) {
+    if (platform::Ref<UIManager> ui = gm.UIManager()) ui->EnableMainPanel();
+    else platform::Log::Error("RestartButton: no UIManager set; the main panel stays hidden");
+    gm.Restart();
 }
 
 platform::Button& PanelButton(const char* name, Transform& parent, glm::vec2 position, glm::vec2 size, glm::u8vec4 colour,
@@ -115,8 +146,8 @@ platform::Ref<ButtonComponent> PurchaseButton(const char* name, Transform& panel
                                               platform::AudioSource& click) {
     // The component sits on a holder; its Button is the face below it, so hiding the face hides
     // the whole control while the holder keeps the component alive.
-    auto& holder = Rect(std::string(name) + "Holder", panel, anchor, kCentre, position, {300.0f, 230.0f});
-    auto& face = Rect(name, holder.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, {300.0f, 230.0f});
+    auto& holder = Rect(std::string(name) + "Holder", panel, anchor, kCentre, position, kPurchaseButtonSize);
+    auto& face = Rect(name, holder.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, kPurchaseButtonSize);
     auto& button = Button(face, colour);
     Image(Rect("Icon", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 18.0f}, {96.0f, 96.0f}), icon);
     Label(Rect("Caption", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 112.0f}, {280.0f, 50.0f}), caption, 40);
@@ -152,17 +183,15 @@ platform::GameObject& RewardedButton(const char* name, Transform& panel, glm::ve
 
 TowerControls BuildMainPanel(Transform& mainPanel, platform::AudioSource& click) {
     TowerControls controls;
-    controls.agentButton = PurchaseButton<AgentTowerButton, AgentButtonCostInfo>("AgentTowerButton", mainPanel, kBottomLeft,
-                                                                                  {190.0f, -170.0f}, kBlue, art::AgentIconSprite(),
-                                                                                  "AGENT", click);
-    controls.dinoButton = PurchaseButton<DinoTowerButton, DinoButtonCostInfo>("DinoTowerButton", mainPanel, kBottomRight,
-                                                                               {-190.0f, -170.0f}, kOrange, art::DinoIconSprite(),
-                                                                               "DINO", click);
-    controls.agentRewarded = RewardedButton<AgentTowerButtonRewarded>("AgentTowerButtonRewarded", mainPanel, kBottomLeft,
-                                                                      {190.0f, -360.0f}, click);
-    controls.dinoRewarded = RewardedButton<DinoTowerButtonRewarded>("DinoTowerButtonRewarded", mainPanel, kBottomRight,
-                                                                    {-190.0f, -360.0f}, click);
-    auto& battleRect = Rect("BattleButton", mainPanel, kBottomCentre, kBottomCentre, {0.0f, -60.0f}, {360.0f, 220.0f});
+    controls.agentButton = PurchaseButton<AgentTowerButton, AgentButtonCostInfo>(
+        "AgentTowerButton", mainPanel, kAgentButtonPlace.anchor, kAgentButtonPlace.position, kBlue, art::AgentIconSprite(), "AGENT", click);
+    controls.dinoButton = PurchaseButton<DinoTowerButton, DinoButtonCostInfo>(
+        "DinoTowerButton", mainPanel, kDinoButtonPlace.anchor, kDinoButtonPlace.position, kOrange, art::DinoIconSprite(), "DINO", click);
+    controls.agentRewarded = RewardedButton<AgentTowerButtonRewarded>("AgentTowerButtonRewarded", mainPanel, kAgentRewardedPlace.anchor,
+                                                                      kAgentRewardedPlace.position, click);
+    controls.dinoRewarded = RewardedButton<DinoTowerButtonRewarded>("DinoTowerButtonRewarded", mainPanel, kDinoRewardedPlace.anchor,
+                                                                    kDinoRewardedPlace.position, click);
+    auto& battleRect = Rect("BattleButton", mainPanel, kBattleButtonPlace.anchor, kCentre, kBattleButtonPlace.position, kBattleButtonSize);
     Button(battleRect, kGreen);
     ChildLabel(battleRect.GetTransform(), "BATTLE", 76);
     auto& battle = battleRect.GetGameObject().AddComponent<BattleButton>();
@@ -272,7 +301,7 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         CallController(PanelButton("ContinueButton", card.GetTransform(), {0.0f, 120.0f}, {520.0f, 150.0f}, kGreen, "CONTINUE"),
                        &GameManager::Home, "ContinueButton");
         CallController(PanelButton("RestartButton", card.GetTransform(), {0.0f, 310.0f}, {360.0f, 110.0f}, kGrey, "REPLAY", 44),
-                       &GameManager::Restart, "RestartButton");
+                       ReplayLevel, "RestartButton");
         complete.GetGameObject().SetActive(false);
     }
 
@@ -318,7 +347,7 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         swing.halfWidth = 400.0f - 800.0f / zones * 0.5f;
         // Replaying an old level for its towers' sake is offered here as well.
         CallController(PanelButton("RestartButton", card.GetTransform(), {330.0f, 400.0f}, {180.0f, 100.0f}, kGrey, "REPLAY", 34),
-                       &GameManager::Restart, "RestartButton");
+                       ReplayLevel, "RestartButton");
         reward.GetGameObject().SetActive(false);
     }
 
@@ -328,7 +357,7 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         Label(Rect("Hint", card.GetTransform(), kTopCentre, kTopCentre, {0.0f, 200.0f}, {760.0f, 160.0f}), "Merge towers to make them stronger!",
               40, {0.3f, 0.25f, 0.2f, 1.0f});
         CallController(PanelButton("RetryButton", card.GetTransform(), {0.0f, 160.0f}, {520.0f, 150.0f}, kOrange, "RETRY"),
-                       &GameManager::Retry, "RetryButton");
+                       &GameManager::Home, "RetryButton");
         failed.GetGameObject().SetActive(false);
     }
 
@@ -362,7 +391,8 @@ platform::Ref<Loading> BuildLoadingPanel(Transform& hud, UIManager& ui) {
     Label(Rect("Caption", panel.GetTransform(), kCentre, kCentre, {0.0f, 320.0f}, {700.0f, 70.0f}), "Loading...", 44);
     auto& loading = panel.GetGameObject().AddComponent<Loading>();
     loading.lightImg = bar;
-    panel.GetGameObject().SetActive(false);
+    // Up from the scene's first frame: the game controller asks for it only in its Start, after
+    // which a frame of empty bases, an empty purse and buttons without prices would be drawn.
     ui.loadingPanel = panel.GetGameObject();
     return loading;
 }
@@ -380,6 +410,34 @@ platform::Ref<Loading2> BuildOverlay(Transform& hud) {
     loading2.animator = animator;
     loading2.disableAfter = 1.0f;
     return loading2;
+}
+
+// The tutorial hands live on the main panel, which is what they point into: hiding the panel for
+// the battle and the result panels hides them as well. The markers share the clicking hand's parent,
+// anchor and pivot, so copying a marker's anchored position puts the fingertip on its control.
+void BuildTutorialHands(Transform& mainPanel, UIManager& ui) {
+    constexpr glm::vec2 kFingertip{0.35f, 0.1f};
+    // The tip rests on the control's right part, so the hand hanging below it leaves the caption
+    // and the price readable.
+    auto tip = [](const ControlPlace& control, glm::vec2 size) {
+        return control.FromBottomCentre() + glm::vec2(size.x * 0.3f, 10.0f);
+    };
+    auto marker = [&](const char* name, glm::vec2 at) {
+        return platform::Ref<RectTransform>(Rect(name, mainPanel, kBottomCentre, kFingertip, at, {10.0f, 10.0f}));
+    };
+    ui.agentTowerButtonPos = marker("AgentTowerButtonPos", tip(kAgentButtonPlace, kPurchaseButtonSize));
+    ui.dinoTowerButtonPos = marker("DinoTowerButtonPos", tip(kDinoButtonPlace, kPurchaseButtonSize));
+    ui.battleButtonPos = marker("BattleButtonPos", tip(kBattleButtonPlace, kBattleButtonSize));
+    auto& hand = Rect("ClickingHand", mainPanel, kBottomCentre, kFingertip, tip(kBattleButtonPlace, kBattleButtonSize),
+                      {150.0f, 200.0f});
+    Image(hand, art::TapHandSprite()).SetRaycastTarget(false);
+    hand.GetGameObject().SetActive(false);
+    ui.clickingHand = hand.GetGameObject();
+    auto& dragHand = Rect("DraggingHand", mainPanel, {0.5f, 0.72f}, kFingertip, {0.0f, 0.0f}, {150.0f, 200.0f});
+    Image(dragHand, art::DragHandSprite()).SetRaycastTarget(false);
+    dragHand.GetGameObject().AddComponent<DragHint>();
+    dragHand.GetGameObject().SetActive(false);
+    ui.draggingHand = dragHand.GetGameObject();
 }
 
 }  // namespace
@@ -414,23 +472,7 @@ Hud BuildHud() {
     ui.fastForwardButton = root.Find("FastForwardButton")->GetGameObject().GetComponent<FastForwardButton>();
     BuildTopBar(root, ui, click);
 
-    // Tutorial hands. The hand's placeholders share its parent, so copying their anchored position
-    // puts the fingertip on the control.
-    auto placeholder = [&](const char* name, glm::vec2 anchor, glm::vec2 position) {
-        return platform::Ref<RectTransform>(Rect(name, root, anchor, {0.35f, 0.1f}, position, {10.0f, 10.0f}));
-    };
-    ui.agentTowerButtonPos = placeholder("AgentTowerButtonPos", kBottomLeft, {190.0f, -220.0f});
-    ui.dinoTowerButtonPos = placeholder("DinoTowerButtonPos", kBottomRight, {-190.0f, -220.0f});
-    ui.battleButtonPos = placeholder("BattleButtonPos", kBottomCentre, {0.0f, -150.0f});
-    auto& hand = Rect("ClickingHand", root, kBottomCentre, {0.35f, 0.1f}, {0.0f, -150.0f}, {150.0f, 200.0f});
-    Image(hand, art::TapHandSprite()).SetRaycastTarget(false);
-    hand.GetGameObject().SetActive(false);
-    ui.clickingHand = hand.GetGameObject();
-    auto& dragHand = Rect("DraggingHand", root, {0.5f, 0.72f}, {0.35f, 0.1f}, {0.0f, 0.0f}, {150.0f, 200.0f});
-    Image(dragHand, art::DragHandSprite()).SetRaycastTarget(false);
-    dragHand.GetGameObject().AddComponent<DragHint>();
-    dragHand.GetGameObject().SetActive(false);
-    ui.draggingHand = dragHand.GetGameObject();
+    BuildTutorialHands(mainPanel.GetTransform(), ui);
 
     BuildResultPanels(root, ui);
     hud.loading = BuildLoadingPanel(root, ui);

@@ -157,14 +157,23 @@ platform::Routine LevelManager::LoadLevelRoutine(int levelId) {
     } else {
         platform::Log::Error("LevelManager: no EnemyBase; level {}'s enemy layout was not handed over", levelId);
     }
-    if (ui) ui->DisableLoadingPanel();
     hub->UpdateLevelInfo();
     ApplyColours(*level);
     hub->InItTiles();
     hub->ActivateTiles();
+    // The towers the tiles replaced leave at the end of this frame and re-check the purchase
+    // buttons on their way out; the stage's controls are set after that, or the checks would
+    // show buttons the tutorial keeps hidden.
+    co_await platform::NextFrame();
+    gm = GameManager::Instance();
+    hub = GameplayEvents::Instance();
+    if (!gm || !hub) co_return;
+    ui = gm->UIManager();
     gm->ResetGameManager();
     hub->UpdateLevelInfo();
     SetUpTutorial(*gm, *hub);
+    // The loading panel goes last, so no frame shows the level half set up.
+    if (ui) ui->DisableLoadingPanel();
 }
 
 void LevelManager::SetUpTutorial(GameManager& gm, GameplayEvents& hub) const {

@@ -172,9 +172,19 @@ bool Bot::TryMerge() {
     return false;
 }
 
+bool Bot::HoldingBack() {
+    if (m_config.loseEvery <= 0) return false;
+    if (!m_levels.empty() && !m_levels.back().won) m_careless = false;
+    else if ((m_levels.size() + 1) % static_cast<std::size_t>(m_config.loseEvery) == 0) m_careless = true;
+    return m_careless;
+}
+
 bool Bot::Build() {
+    // A careless player still has to get through the tutorial's own steps (the hand shows them).
+    const bool careless = HoldingBack() && GameManager::Tutorial() >= 3;
     for (int action = 0; action < kMaxActionsPerLevel; ++action) {
         if (!CheckAll(true)) return false;
+        if (careless && ControlReady("BattleButton")) return true;
         // Buy the cheaper kind the purse covers; the buttons only let a purchase through then.
         // During the tutorial the bot buys what the pointing hand shows: agent towers only.
         const bool tutorial = GameManager::Tutorial() < 3;

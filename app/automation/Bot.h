@@ -1,5 +1,6 @@
 #pragma once
-// The bot: plays level after level as a sensible player would. Between battles it buys what it
+// The bot: plays level after level as a sensible player would (or, every loseEvery battles, as a
+// careless one who builds nothing). Between battles it buys what it
 // can afford (during the tutorial only what the pointing hand shows), merges twins, then presses Battle and fast-forwards; on the result panels it takes
 // the offered control, now and then claiming the bonus by watching the advertisement. Everything
 // goes through GameDriver, i.e. through the same pointer input a player uses.
@@ -37,6 +38,10 @@ struct BotConfig {
     float maxBattleSeconds = 600.0f;
     /// Longest the game may take to offer the next battle, in game seconds.
     float maxWaitSeconds = 60.0f;
+    /// Every this many battles (0: never) the bot turns careless on purpose: from that battle on it
+    /// buys and merges nothing until it has lost one, then plays well again with what it saved, so
+    /// that a player's losses and retries can be played through.
+    int loseEvery = 0;
     /// Called with each level's line.
     std::function<void(const std::string&)> print;
 };
@@ -62,6 +67,8 @@ public:
 private:
     bool WaitForBuildPhase();
     bool Build();
+    /// Whether the coming battle is one the bot plays badly (see BotConfig::loseEvery).
+    bool HoldingBack();
     bool Battle(BotLevel& level);
     bool TakeResult(BotLevel& level);
     bool Fail(std::string why);
@@ -79,6 +86,7 @@ private:
     platform::RandomGenerator m_random;
     std::vector<BotLevel> m_levels;
     std::string m_failure;
+    bool m_careless = false;
 };
 
 }  // namespace tarnhold::app

@@ -83,6 +83,12 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
             int levels = 0;
             if (!ParseNumber(v, levels) || levels < 1) return fail("--levels wants a whole number of at least 1, not '" + std::string(v) + "'");
             o.levels = levels;
+        } else if (name == "--autoplay-lose-every") {
+            if (!value(v)) return result;
+            int every = 0;
+            if (!ParseNumber(v, every) || every < 1)
+                return fail("--autoplay-lose-every wants a whole number of at least 1, not '" + std::string(v) + "'");
+            o.autoplayLoseEvery = every;
         } else if (name == "--size") {
             if (!value(v)) return result;
             const std::size_t x = v.find('x');
@@ -113,6 +119,7 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
     if (!o.script.empty() && o.autoplay) return fail("--script and --autoplay cannot be combined");
     if (!o.report.empty() && o.script.empty()) return fail("--report needs --script");
     if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
+    if (o.autoplayLoseEvery > 0 && !o.autoplay) return fail("--autoplay-lose-every needs --autoplay");
     return result;
 }
 
@@ -130,6 +137,9 @@ std::string UsageText() {
            "  --report FILE       write what the scenario did as JSON (needs --script)\n"
            "  --autoplay          let the bot play, one line per level\n"
            "  --levels N          stop the bot after N levels (needs --autoplay)\n"
+           "  --autoplay-lose-every N\n"
+           "                      from every N-th battle on the bot builds nothing until it has lost, then\n"
+           "                      retries and plays well again (needs --autoplay)\n"
            "  --dev               a development run: the framework's diagnostic log lines are written\n"
            "  --help              show this text\n"
            "\n"

@@ -30,6 +30,8 @@ struct Options {
     /// Levels the bot plays before it stops; unset: until the window closes (forever headless
     /// unless limited, so headless autoplay without --levels plays kDefaultHeadlessLevels).
     std::optional<int> levels;
+    /// With --autoplay: from every N-th battle on the bot builds nothing until it loses (0: never).
+    int autoplayLoseEvery = 0;
     /// Window (or offscreen screen) size in points, "WIDTHxHEIGHT"; unset: 540x960.
     std::optional<std::pair<int, int>> size;
     static constexpr int kMaxSide = 8192;

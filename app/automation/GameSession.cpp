@@ -19,6 +19,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
@@ -202,6 +203,32 @@ bool GameSession::StepUntilInteractive(float maxSeconds) {
         StepFrame();
     }
     return false;
+}
+
+bool GameSession::IsSettled() const {
+    if (!m_engine) return false;
+    auto shown = [this](std::string_view name) {
+        const platform::GameObject* object = FindNamedObject(*m_engine, name);
+        return object && object->IsActiveInHierarchy();
+    };
+    if (shown("loadingPanel")) return false;
+    // The transition overlay keeps its object; it is up while its image is drawn.
+    if (const platform::GameObject* overlay = FindNamedObject(*m_engine, "Loading2"); overlay && overlay->IsActiveInHierarchy())
+        if (const auto* image = overlay->GetComponent<platform::UiImage>(); image && image->IsEnabled()) return false;
+    const auto* tweens = m_engine->FindService<platform::TweenSystem>();
+    return !tweens || tweens->ActiveCount() == 0;
+}
+
+bool GameSession::StepUntilSettled(float maxSeconds) {
+    constexpr int kSteadyFrames = 3;
+    const int limit = static_cast<int>(maxSeconds / kFrameSeconds);
+    int steady = 0;
+    for (int frame = 0; frame < limit && m_engine && !m_closeRequested; ++frame) {
+        steady = IsSettled() ? steady + 1 : 0;
+        if (steady >= kSteadyFrames) return true;
+        StepFrame();
+    }
+    return IsSettled();
 }
 
 bool GameSession::SaveScreenshot(const std::string& path, std::string* error) {

@@ -94,6 +94,13 @@ public:
     /// True when a named control is visible and interactable and no loading panel covers it.
     bool IsInteractive() const;
 
+    /// Steps until the screen has settled: no loading panel, no transition overlay and no tween
+    /// running (towers growing in, labels flying), held for a few frames; at most `maxSeconds` of
+    /// game time. True when it settled. What a screenshot of "the screen" should show.
+    bool StepUntilSettled(float maxSeconds = 10.0f);
+    /// True when nothing on screen is moving in or out (see StepUntilSettled).
+    bool IsSettled() const;
+
     /// Frames stepped since the last Start.
     std::uint64_t FramesSinceStart() const { return m_frames; }
 

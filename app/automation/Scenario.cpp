@@ -56,6 +56,13 @@ StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
             return StepOutcome::Fail("after the restart the game offered no control to press");
         return {};
     }
+    if (action == "screenshot") {
+        if (!value.is_string() || value.get<std::string>().empty())
+            return StepOutcome::Fail("screenshot wants the path of a PNG file");
+        std::string error;
+        if (!driver.Session().SaveScreenshot(value.get<std::string>(), &error)) return StepOutcome::Fail(error);
+        return {};
+    }
     if (action == "dump") {
         if (!value.is_string()) return StepOutcome::Fail("dump wants a label");
         dumps[value.get<std::string>()] = driver.Dump();
@@ -91,6 +98,13 @@ ScenarioParse LoadScenarioFile(const std::string& path) {
     ScenarioParse result = ParseScenario(text.str());
     if (!result.Ok()) result.error = "scenario '" + path + "': " + result.error;
     return result;
+}
+
+bool TakesScreenshots(const Json& steps) {
+    if (!steps.is_array()) return false;
+    for (const Json& step : steps)
+        if (step.is_object() && step.contains("screenshot")) return true;
+    return false;
 }
 
 ScenarioResult RunScenario(GameSession& session, const Json& steps) {

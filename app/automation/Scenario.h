@@ -10,6 +10,8 @@
 //   {"restart": true}                     quit as the application quits, start again on the same data,
 //                                         and go on from the first screen that offers a control
 //   {"dump": "label"}                     a snapshot of the state under that label
+//   {"screenshot": "path.png"}            the current frame as PNG (drawn offscreen when there is
+//                                         no window)
 // A step that fails is reported with its reason and the scenario goes on.
 //
 // The report: {"steps": [{"step": <the step>, "ok": bool, "error": "..."}...], "dumps": {label: state}}.
@@ -31,6 +33,9 @@ struct ScenarioParse {
 ScenarioParse ParseScenario(const std::string& text);
 /// Reads a scenario file; the error names the file.
 ScenarioParse LoadScenarioFile(const std::string& path);
+
+/// Whether some step writes a screenshot, so the run has to draw its frames.
+bool TakesScreenshots(const Json& steps);
 
 struct ScenarioResult {
     Json report;

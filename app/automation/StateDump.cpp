@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "units/Agent.h"
 
 #include <algorithm>
@@ -68,6 +69,23 @@ Json TilesOf(const Base* base) {
     for (const platform::Ref<Tile>& ref : base->tiles)
         if (const Tile* tile = ref.Get()) tiles.push_back(TileEntry(*tile));
     return tiles;
+}
+
+// [x, y, width, height] in screen pixels, origin top left; null for an element without a rectangle.
+Json ScreenRectOf(const platform::Component* element) {
+    const platform::RectTransform* rect = element ? element->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return nullptr;
+    const platform::UiRect r = rect->GetScreenRect();
+    return Json::array({r.min.x, r.min.y, r.Size().x, r.Size().y});
+}
+
+// A tutorial hand: shown or not, and its fingertip (the pivot) on screen.
+Json HandEntry(const platform::Engine& engine, std::string_view name) {
+    const platform::GameObject* hand = FindNamedObject(engine, name);
+    const platform::RectTransform* rect = hand ? hand->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return {{"visible", false}, {"x", nullptr}, {"y", nullptr}};
+    const glm::vec2 tip = rect->GetScreenPosition();
+    return {{"visible", hand->IsActiveInHierarchy()}, {"x", tip.x}, {"y", tip.y}};
 }
 
 }  // namespace
@@ -131,9 +149,11 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
         const platform::GameObject* object = FindNamedObject(engine, name);
         bool visible = button && object && object->IsActiveInHierarchy() && button->GetGameObject().IsActiveInHierarchy();
         controls[std::string(name)] = {{"visible", visible},
-                                       {"interactable", visible && button->IsInteractableInHierarchy()}};
+                                       {"interactable", visible && button->IsInteractableInHierarchy()},
+                                       {"rect", ScreenRectOf(button)}};
     }
     state["controls"] = std::move(controls);
+    state["hands"] = {{"clicking", HandEntry(engine, "ClickingHand")}, {"dragging", HandEntry(engine, "DraggingHand")}};
 
     Json panels = Json::object();
     for (std::string_view name : kPanelNames) {

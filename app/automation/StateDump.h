@@ -11,7 +11,11 @@
 //   "playerTiles", "enemyTiles"   per tile in base order: {"tileId", "tower"}; "tower" is
 //                        {"towerType", "towerId", "health"} or null
 //   "units"              {"player": n, "enemy": n} living units
-//   "controls"           per named control: {"visible", "interactable"} (both false when missing)
+//   "controls"           per named control: {"visible", "interactable", "rect"} (visible and
+//                        interactable false when missing); "rect" is [x, y, width, height] of its
+//                        face in screen pixels, origin top left, as the input's screen space
+//   "hands"              {"clicking": {"visible", "x", "y"}, "dragging": {...}}: the tutorial
+//                        hands and their fingertips in the same space
 //   "panels"             per panel: shown or not
 //   "environmentScenes"  loaded scenes other than the gameplay, start-up, loading and shop scenes
 

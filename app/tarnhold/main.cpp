@@ -39,6 +39,9 @@ void Complain(const std::string& line) {
 
 bool WriteScreenshot(GameSession& session, const std::string& path) {
     if (path.empty()) return true;
+    // The picture is of the screen as a player takes it in: not under the overlay that covers a
+    // level load, not while towers are still growing in.
+    session.StepUntilSettled();
     std::string error;
     if (!session.SaveScreenshot(path, &error)) {
         Complain(error);
@@ -74,6 +77,7 @@ int RunBot(GameSession& session, const Options& options) {
     config.levels = options.levels.value_or(options.headless ? Options::kDefaultHeadlessLevels
                                                              : std::numeric_limits<int>::max());
     config.seed = options.seed.value_or(1);
+    config.loseEvery = options.autoplayLoseEvery;
     config.print = Say;
     Bot bot(session, config);
     bool ok = bot.Run();
@@ -103,7 +107,7 @@ int RunInteractive(GameSession& session, const Options& options) {
         float seconds = std::chrono::duration<float>(now - last).count();
         last = now;
         session.StepRealFrame(seconds > kMaxRealFrameSeconds ? kMaxRealFrameSeconds : seconds);
-        if (!screenshotTaken && session.IsInteractive()) {
+        if (!screenshotTaken && session.IsInteractive() && session.IsSettled()) {
             screenshotTaken = true;
             if (!WriteScreenshot(session, options.screenshot)) status = kExitFailed;
         }
@@ -133,7 +137,14 @@ int main(int argc, char** argv) {
     SessionConfig config;
     if (options.headless) {
         // No window and no sound; a screenshot still needs pixels, drawn offscreen.
-        config.display = options.screenshot.empty() ? platform::DisplayMode::Headless : platform::DisplayMode::Offscreen;
+        bool draws = !options.screenshot.empty();
+        if (!draws && !options.script.empty()) {
+            // A scenario's screenshot steps need pixels too; an unreadable scenario is reported
+            // when it is played.
+            ScenarioParse scenario = LoadScenarioFile(options.script);
+            draws = scenario.Ok() && TakesScreenshots(scenario.steps);
+        }
+        config.display = draws ? platform::DisplayMode::Offscreen : platform::DisplayMode::Headless;
     } else {
         config.display = platform::DisplayMode::Windowed;
         config.sound = true;

@@ -1,5 +1,6 @@
 #include "platform/log/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -10,15 +11,26 @@ namespace {
 bool g_enabled = true;
 std::vector<CaptureLog*> g_captures;
 
+// The log goes to standard error: standard output belongs to what a program promises to print
+// (the bot's one line per level, a benchmark's JSON, --help).
+spdlog::logger& Logger() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        std::shared_ptr<spdlog::logger> made = spdlog::get("tarnhold");
+        if (!made) made = spdlog::stderr_color_mt("tarnhold");
+        return made;
+    }();
+    return *logger;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (CaptureLog* capture : g_captures) capture->m_lines.push_back({level, std::string(text)});
     if (!g_enabled) return;
     switch (level) {
-        case LogLevel::Info: spdlog::info("{}", text); break;
-        case LogLevel::Warning: spdlog::warn("{}", text); break;
-        case LogLevel::Error: spdlog::error("{}", text); break;
+        case LogLevel::Info: Logger().info("{}", text); break;
+        case LogLevel::Warning: Logger().warn("{}", text); break;
+        case LogLevel::Error: Logger().error("{}", text); break;
     }
 }
 

@@ -44,6 +44,11 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(bot.options.autoplay);
     EXPECT_EQ(bot.options.levels, 3);
     EXPECT_EQ(bot.options.seed, 18446744073709551615u);
+    EXPECT_EQ(bot.options.autoplayLoseEvery, 0);
+
+    ParseResult careless = Parse({"--autoplay", "--autoplay-lose-every=3"});
+    ASSERT_TRUE(careless.Ok()) << careless.error;
+    EXPECT_EQ(careless.options.autoplayLoseEvery, 3);
 }
 
 TEST(CommandLine, HelpWinsOverEverythingElse) {
@@ -77,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadCase{{"--headless=yes"}, "--headless takes no value"},
                                            BadCase{{"--autoplay", "--levels", "0"}, "at least 1"},
                                            BadCase{{"--levels", "2"}, "--levels needs --autoplay"},
+                                           BadCase{{"--autoplay-lose-every", "2"}, "--autoplay-lose-every needs --autoplay"},
+                                           BadCase{{"--autoplay", "--autoplay-lose-every", "0"}, "at least 1, not '0'"},
                                            BadCase{{"--report", "r.json"}, "--report needs --script"},
                                            BadCase{{"--script", "a.json", "--autoplay"}, "cannot be combined"},
                                            BadCase{{"--size", "540"}, "--size wants WIDTHxHEIGHT"},

@@ -167,6 +167,21 @@ TEST_F(ScenarioTest, StepsRunInOrderAndAFailedStepDoesNotStopTheRest) {
     EXPECT_TRUE(result.report["dumps"].contains("end"));
 }
 
+TEST_F(ScenarioTest, ScreenshotStepWantsAPathAndPixels) {
+    GameSession session = Session();
+    ASSERT_TRUE(session.Start());
+    ScenarioResult result = Play(session, R"({"steps": [{"screenshot": ""}, {"screenshot": 3}, {"screenshot": "shot.png"}]})");
+    const Json& steps = result.report["steps"];
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0]["error"], "screenshot wants the path of a PNG file");
+    EXPECT_EQ(steps[1]["error"], "screenshot wants the path of a PNG file");
+    // A headless run draws nothing, so there is no frame to write: said, not faked.
+    EXPECT_NE(steps[2]["error"].get<std::string>().find("nothing is drawn"), std::string::npos) << steps[2].dump();
+    EXPECT_FALSE(std::filesystem::exists("shot.png"));
+    EXPECT_TRUE(TakesScreenshots(Json::array({Json{{"wait", 1}}, Json{{"screenshot", "a.png"}}})));
+    EXPECT_FALSE(TakesScreenshots(Json::array({Json{{"wait", 1}}})));
+}
+
 TEST_F(ScenarioTest, StoreWritesTypesAsJsonGivesThem) {
     GameSession session = Session();
     ASSERT_TRUE(session.Start());
@@ -224,10 +239,12 @@ TEST_F(ScenarioTest, DumpReadsDefaultsControlsAndPanels) {
 
     const Json& controls = state["controls"];
     EXPECT_EQ(controls.size(), kControlNames.size());
-    EXPECT_EQ(controls["BattleButton"], (Json{{"visible", true}, {"interactable", true}}));
-    EXPECT_EQ(controls["DinoTowerButton"], (Json{{"visible", true}, {"interactable", false}}));
-    EXPECT_EQ(controls["RetryButton"], (Json{{"visible", false}, {"interactable", false}}));
-    EXPECT_EQ(controls["SoundButton"], (Json{{"visible", false}, {"interactable", false}}));
+    // Rectangles in screen pixels, origin top left, whether the control shows or not.
+    EXPECT_EQ(controls["BattleButton"], (Json{{"visible", true}, {"interactable", true}, {"rect", {10.0, 10.0, 100.0, 50.0}}}));
+    EXPECT_EQ(controls["DinoTowerButton"], (Json{{"visible", true}, {"interactable", false}, {"rect", {10.0, 100.0, 100.0, 50.0}}}));
+    EXPECT_EQ(controls["RetryButton"], (Json{{"visible", false}, {"interactable", false}, {"rect", {10.0, 300.0, 100.0, 50.0}}}));
+    EXPECT_EQ(controls["SoundButton"], (Json{{"visible", false}, {"interactable", false}, {"rect", nullptr}}));
+    EXPECT_EQ(state["hands"]["clicking"], (Json{{"visible", false}, {"x", nullptr}, {"y", nullptr}}));
 
     EXPECT_EQ(state["panels"]["mainPanel"], true);
     EXPECT_EQ(state["panels"]["levelFailedPanel"], false);

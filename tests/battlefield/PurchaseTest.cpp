@@ -28,9 +28,19 @@ TEST_F(PurchaseTest, TutorialTowersLandOnTheirTilesAndPricesGrowByTheLevelNumber
     GameManager::SetTutorial(2);
     GameManager::SetCurrentLevelNumber(3);
     GameManager::SetStorageCash(300);
+    {
+        // A purse short of the price buys nothing, whatever the button showed.
+        platform::CaptureLog lines;
+        hub->AddAgentTower();
+        EXPECT_EQ(TowerOn(PlayerTile(4)), nullptr);
+        EXPECT_EQ(GameManager::StorageCash(), 300);
+        EXPECT_EQ(GameManager::AddATowerCost(), 325);
+        EXPECT_TRUE(lines.Contains("Not Enough Coins: the agent tower costs 325 and the purse holds 300"));
+    }
+    GameManager::SetStorageCash(325);
     hub->AddAgentTower();
     ASSERT_NE(TowerOn(PlayerTile(4)), nullptr);
-    EXPECT_EQ(GameManager::StorageCash(), -25) << "the purse is not compared with the price";
+    EXPECT_EQ(GameManager::StorageCash(), 0) << "a purse of exactly the price covers it";
     EXPECT_EQ(GameManager::AddATowerCost(), 775);
     EXPECT_EQ(GameManager::AddDTowerCost(), 25);
 

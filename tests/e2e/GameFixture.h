@@ -7,6 +7,7 @@
 #include "app/automation/GameSession.h"
 #include "app/automation/StateDump.h"
 #include "content/Content.h"
+#include "levels/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SettingsStore.h"
@@ -101,8 +102,13 @@ protected:
 
     /// After a result panel's control: the next level is ready to build on.
     bool WaitForNextLevel() {
-        return StepUntil([this] { return !ResultShown() && Shown("mainPanel") && !Shown("loadingPanel") && session->IsInteractive(); },
+        return StepUntil([this] { return !ResultShown() && Shown("mainPanel") && !Shown("loadingPanel") && !LevelLoading() && session->IsInteractive(); },
                          60.0f);
+    }
+    /// A level load is under way (its set-up not yet done).
+    bool LevelLoading() const {
+        const LevelManager* levels = session->Engine().FindObjectOfType<LevelManager>();
+        return levels && levels->IsLoading();
     }
 
     /// Screen size in points of the next start: portrait 9:16 unless a test changes it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -19,9 +20,9 @@ struct ProgramRun {
     std::string output;  // stdout and stderr
 };
 
-ProgramRun RunProgram(const std::string& arguments) {
+ProgramRun RunProgram(const std::string& arguments, bool withErrors = true) {
     ProgramRun run;
-    std::string command = std::string("'") + TARNHOLD_PROGRAM + "' " + arguments + " 2>&1";
+    std::string command = std::string("'") + TARNHOLD_PROGRAM + "' " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -77,6 +78,21 @@ TEST(Program, PlaysAScriptHeadlessAndWritesItsReport) {
     EXPECT_EQ(parsed["dumps"]["end"]["stored"]["Storage Cash"], 77);
     // The store was the game's own file in the data folder.
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "settings.db"));
+    std::filesystem::remove_all(folder);
+}
+
+// Standard output carries only what a command promises: the bot's one line per level, the help
+// text. The log, which a level's load writes plenty of, goes to standard error.
+TEST(Program, StandardOutputCarriesOnlyWhatTheCommandPromises) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnhold-e2e-program-stdout";
+    std::filesystem::remove_all(folder);
+    ProgramRun bot = RunProgram("--headless --autoplay --levels 1 --data-dir '" + folder.string() + "'", /*withErrors=*/false);
+    EXPECT_EQ(bot.exitCode, 0) << bot.output;
+    EXPECT_TRUE(bot.output.starts_with("level 1: won, coins ")) << bot.output;
+    EXPECT_EQ(std::count(bot.output.begin(), bot.output.end(), '\n'), 1) << bot.output;
+
+    ProgramRun help = RunProgram("--help", /*withErrors=*/false);
+    EXPECT_TRUE(help.output.starts_with("Usage: tarnhold [options]")) << help.output;
     std::filesystem::remove_all(folder);
 }
 

@@ -46,15 +46,20 @@ TEST_F(LevelSceneTest, FirstLoadShowsTheLoadingPanelAndSetsUpOnlyOnceItsBarIsFul
     EXPECT_FLOAT_EQ(ui->progressLevelImage->GetFillAmount(), 0.2f);
 }
 
-TEST_F(LevelSceneTest, LaterLoadPlaysTheOverlayOutAtOnceAndSetsUpWithoutWaiting) {
+TEST_F(LevelSceneTest, LaterLoadPlaysTheOverlayOutAtOnceAndSetsUpInTheNextFrame) {
     StartGame();
     FinishLoad();
     const int meadowHandle = engine.Scenes().GetSceneByName("Meadow")->GetHandle();
     recorder->raised.clear();
 
     gm->Retry();
-    // The environment is already there and the bar stayed full, so everything happens in the call.
+    // The environment is already there and the bar stayed full, so the tiles are rebuilt in the
+    // call; the stage's controls follow in the next frame, once the replaced towers have gone.
+    EXPECT_TRUE(levels->IsLoading());
+    EXPECT_FALSE(Raised("OnEnableBattleButton"));
+    Frame();
     EXPECT_FALSE(levels->IsLoading());
+    EXPECT_TRUE(Raised("OnEnableBattleButton"));
     ASSERT_FALSE(recorder->raised.empty());
     EXPECT_EQ(recorder->raised[0], "OnDestroyAgents");
     EXPECT_EQ(recorder->raised[1], "OnLaoding2Out");
@@ -71,13 +76,22 @@ TEST_F(LevelSceneTest, LoadSetUpRunsInOrder) {
     recorder->raised.clear();
     GameManager::SetTutorial(4);
     gm->Retry();
-    const std::vector<std::string> expected = {
-        "OnDestroyAgents", "OnLaoding2Out", "OnDisableFastForwardButton", "OnUpdateLevelInfo", "OnInItTiles",
-        "OnTilesActivation", "OnUpdateLevelInfo", "OnEnableBattleButton", "OnAddATowerButtonEnabled",
-        "OnAddDTowerButtonEnabled", "OnDisableClickingHand", "OnDisableDraggingHand", "OnCheckAddATowerButton"};
-    ASSERT_GE(recorder->raised.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(recorder->raised.begin(), recorder->raised.begin() + expected.size()), expected);
-    EXPECT_TRUE(Raised("OnCheckAddDTowerButton"));
+    FinishLoad();
+    // The towers the load replaced re-check the purchase buttons as they go, at the end of the
+    // frame the tiles were rebuilt in; the stage's set-up follows all of that, so it has the last word.
+    const std::vector<std::string>& raised = recorder->raised;
+    const std::vector<std::string> expected = {"OnDestroyAgents",   "OnLaoding2Out", "OnDisableFastForwardButton",
+                                               "OnUpdateLevelInfo", "OnInItTiles",   "OnTilesActivation"};
+    ASSERT_GE(raised.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(raised.begin(), raised.begin() + expected.size()), expected);
+    const auto lastLevelInfo = std::find(raised.rbegin(), raised.rend(), "OnUpdateLevelInfo");
+    ASSERT_NE(lastLevelInfo, raised.rend());
+    const std::vector<std::string> setUp(lastLevelInfo.base(), raised.end());
+    const std::vector<std::string> expectedSetUp = {"OnEnableBattleButton",  "OnAddATowerButtonEnabled", "OnAddDTowerButtonEnabled",
+                                                    "OnDisableClickingHand", "OnDisableDraggingHand",    "OnCheckAddATowerButton"};
+    ASSERT_GE(setUp.size(), expectedSetUp.size());
+    EXPECT_EQ(std::vector<std::string>(setUp.begin(), setUp.begin() + expectedSetUp.size()), expectedSetUp);
+    EXPECT_NE(std::find(setUp.begin(), setUp.end(), "OnCheckAddDTowerButton"), setUp.end());
 }
 
 TEST_F(LevelSceneTest, ALoadClearsTheLastBattlesCountsAndSpeed) {
@@ -89,6 +103,7 @@ TEST_F(LevelSceneTest, ALoadClearsTheLastBattlesCountsAndSpeed) {
     gm->GameEndTriggered = true;
     GameManager::InLevelCash = 120;
     gm->Retry();
+    FinishLoad();
     EXPECT_EQ(gm->PlayerTowers, 0);
     EXPECT_EQ(gm->EnemyTowers, 0);
     EXPECT_EQ(GameManager::InLevelCash, 0);
