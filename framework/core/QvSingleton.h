@@ -96,6 +96,11 @@ public:
         }
         return *current;
     }
+    /// Whether `component` holds the place now; finds and creates nothing.
+    static bool IsInstance(const platform::Component* component) {
+        const platform::Component* current = detail::ResolveInstance<T>(instance);
+        return component && current == component;
+    }
 
     void Awake() override {
         if (detail::ResolveInstance<T>(instance)) return;
