@@ -73,6 +73,10 @@ void Agent::Start() {
     if (platform::NavMeshAgent* nav = agent.Get()) _defaultAgentSpeed = nav->speed;
     _arrowSpawner = GetGameObject().GetComponent<ArrowSpawner>();
     if (AnimationsManager* animations = animationManager.Get()) animations->SetFireRate(fireRate);
+    // A unit joins the battle at its current speed. Towers spawn faster at once when the speed
+    // goes up; units that kept walking and striking at the normal pace were outnumbered by their
+    // own reinforcements, met the other side's in the middle for ever and never reached a tower.
+    OnFastForwardValueChanged();
 }
 
 void Agent::OnEnable() {

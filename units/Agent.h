@@ -14,7 +14,7 @@
 //
 // Lifecycle:
 //   Start       property block, default speed, the ArrowSpawner on the same object (none: melee),
-//               fire rate handed to the animation control
+//               fire rate handed to the animation control, the battle's current speed factor
 //   OnEnable    EndOfBattle on OnBattleComplete, OnFastForwardValueChanged on the hub's
 //               OnFastForwardValueChanged; OnDisable removes both and ends a running hit flash
 //   FixedUpdate search and movement while active (_localAwareness) and alive

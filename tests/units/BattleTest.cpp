@@ -160,7 +160,9 @@ TEST_F(BattleTest, TowerWithOneUnitAtATimeSpawnsAgainOnlyAfterItsUnitDied) {
     EXPECT_NE(tower.SpawnedAgents()[0].Get(), &first);
 }
 
-TEST_F(BattleTest, FastForwardReachesOnlyTheUnitsAliveAtTheChange) {
+// Units alive at a change of speed follow it, and units spawned later start at the speed of the
+// moment: towers spawn faster at once, and reinforcements at the normal pace stalled the battle.
+TEST_F(BattleTest, FastForwardReachesTheUnitsAliveAtTheChangeAndTheOnesSpawnedAfterIt) {
     TowerData data = Data(false);
     data.spawnInSeconds = 1.0f;
     Tower& tower = AddTower(false, {0, 0, -15}, data);
@@ -172,6 +174,7 @@ TEST_F(BattleTest, FastForwardReachesOnlyTheUnitsAliveAtTheChange) {
     ASSERT_EQ(before.size(), 2u);
     const float speed = before[0]->DefaultAgentSpeed();
     ASSERT_GT(speed, 0.0f);
+    EXPECT_FLOAT_EQ(before[0]->NavAgent()->speed, speed) << "at 1x units walk at their own speed";
 
     gm->FastForward = 3;
     hub->FastForwardValueChanged();
@@ -180,10 +183,16 @@ TEST_F(BattleTest, FastForwardReachesOnlyTheUnitsAliveAtTheChange) {
         EXPECT_FLOAT_EQ(unit->animationManager->animator->GetSpeed(), 3.0f);
     }
 
-    ASSERT_TRUE(StepUntil([&] { return tower.SpawnedAgentCount() == 3; }, 1.0f));
+    ASSERT_TRUE(StepUntil([&] { return tower.SpawnedAgentCount() == 3; }, 1.0f)) << "towers spawn three times as fast";
     Agent* later = tower.SpawnedAgents().back().Get();
     ASSERT_NE(later, nullptr);
     Frame();
+    EXPECT_FLOAT_EQ(later->DefaultAgentSpeed(), speed) << "the template's speed stays the base of later changes";
+    EXPECT_FLOAT_EQ(later->NavAgent()->speed, speed * 3.0f);
+    EXPECT_FLOAT_EQ(later->animationManager->animator->GetSpeed(), 3.0f);
+
+    gm->FastForward = 1;
+    hub->FastForwardValueChanged();
     EXPECT_FLOAT_EQ(later->NavAgent()->speed, speed);
     EXPECT_FLOAT_EQ(later->animationManager->animator->GetSpeed(), 1.0f);
 }
