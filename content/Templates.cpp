@@ -10,34 +10,23 @@
 #include "content/art/Sprites.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Resources.h"
 #include "platform/log/Log.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "ui/RewardHolder.h"
-#include "units/AgentSoundManager.h"
-#include "units/AnimationEventsReceiver.h"
-#include "units/AnimationsManager.h"
 #include "units/Agent.h"
-#include "units/Arrow.h"
-#include "units/ArrowSpawner.h"
 #include "units/FloatingHealth.h"
 #include "units/HitRenderer.h"
 #include "units/SpawningEffect.h"
-#include "units/TexturesManager.h"
-#include "units/UnitControllers.h"
-
-#include <cmath>
+#include "units/UnitTemplates.h"
 
 namespace tarnhold::content {
 namespace {
@@ -91,105 +80,41 @@ void BuildTower(GameObject& root, TowerType kind, int level) {
 
 enum class UnitKind { Soldier, Archer, Dino };
 
-void BuildUnit(GameObject& root, UnitKind kind) {
+// The shipped unit of a kind: the units' own settings dressed in the game's art, plus the body
+// language that reads the unit's animation state.
+void BuildShippedUnit(GameObject& root, UnitKind kind) {
     const bool dino = kind == UnitKind::Dino;
-    auto& collider = root.AddComponent<platform::CapsuleCollider>();
-    collider.SetRadius(dino ? 0.5f : 0.35f);
-    collider.SetHeight(dino ? 1.6f : 1.3f);
-    collider.SetCenter({0.0f, dino ? 0.8f : 0.65f, 0.0f});
+    UnitBuild build = dino ? DinoBuild() : kind == UnitKind::Archer ? ArcherBuild(platform::Template{kArrowTemplate}) : SoldierBuild();
+    build.bodyMesh = dino ? art::DinoBody() : kind == UnitKind::Archer ? art::ArcherBody() : art::SoldierBody();
+    build.material = art::UnitMaterial();
+    build.weaponMaterial = art::PlainMaterial();
+    if (kind == UnitKind::Soldier) build.weaponMesh = art::SoldierSword();
+    if (kind == UnitKind::Archer) {
+        build.weaponMesh = art::ArcherBow();
+        build.arrowInHandMesh = art::ArrowModel();
+    }
+    build.playerAgentOriginal = art::PlayerUnitTexture();
+    build.playerAgentHit = art::PlayerUnitHitTexture();
+    build.agentOriginal = art::EnemyUnitTexture();
+    build.agentHit = art::EnemyUnitHitTexture();
+    Agent& unit = BuildUnit(root, build);
 
-    auto& nav = root.AddComponent<platform::NavMeshAgent>();
-    nav.speed = dino ? 3.0f : 3.5f;
-    nav.radius = dino ? 0.55f : 0.4f;
-    nav.height = dino ? 1.6f : 1.3f;
-    nav.angularSpeed = 360.0f;
-    nav.updateRotation = false;  // the unit turns itself toward its path or its target
-
-    auto& textures = root.AddComponent<TexturesManager>();
-    textures.playerAgentOriginal = art::PlayerUnitTexture();
-    textures.playerAgentHit = art::PlayerUnitHitTexture();
-    textures.agentOriginal = art::EnemyUnitTexture();
-    textures.agentHit = art::EnemyUnitHitTexture();
-
-    auto& source = root.AddComponent<platform::AudioSource>();
-    source.SetPlayOnAwake(false);
-    source.SetVolume(0.6f);
-    auto& sound = root.AddComponent<AgentSoundManager>();
-    sound.audioSource = source;
-    sound.swordSound = platform::Synth::Sword();
-    sound.arrowSound = platform::Synth::Arrow();
-    sound.roarSound = platform::Synth::Roar();
-    sound.attackSoundToPlay = dino ? AttackSounds::Roar : kind == UnitKind::Archer ? AttackSounds::Arrow : AttackSounds::Sword;
-
-    auto& model = GameObject::Create("Model", root.GetTransform());
-    auto& animator = model.AddComponent<platform::Animator>();
-    animator.SetController(dino ? DinoController() : kind == UnitKind::Archer ? ArcherController() : SoldierController());
-    auto& receiver = model.AddComponent<AnimationEventsReceiver>();
-
-    auto& bodyObject = GameObject::Create("Body", model.GetTransform());
-    auto& body = AddModel(bodyObject,
-                          dino ? art::DinoBody() : kind == UnitKind::Archer ? art::ArcherBody() : art::SoldierBody(), art::UnitMaterial());
-    bodyObject.AddComponent<HitRenderer>().rend = body;
-    auto& pose = model.AddComponent<UnitPose>();
-    pose.animator = animator;
-    pose.body = bodyObject;
+    GameObject* model = unit.innerAgent.Get();
+    auto& pose = model->AddComponent<UnitPose>();
+    pose.animator = model->GetComponent<platform::Animator>();
+    pose.body = unit.hitRenderers.front()->GetGameObject();
     pose.bobHeight = dino ? 0.12f : 0.08f;
     pose.lungeDistance = dino ? 0.45f : 0.3f;
-
-    auto& animations = root.AddComponent<AnimationsManager>();
-    animations.animator = animator;
-
-    auto& agent = root.AddComponent<Agent>();
-    agent.agent = nav;
-    agent.animationManager = animations;
-    agent.innerAgent = model;
-    agent.renderers = {platform::Ref<platform::Renderer>(&body)};
-    agent.localAwarenessRadius = dino ? 5.0f : 5.5f;
-    // Distances are measured between origins, and a tower's origin stands kTowerHeight above the
-    // ground: a melee unit's reach to a tower is the slant over that height. With too short a
-    // reach the units crowding round a tower never get close enough to strike it.
-    const float meleeReach = dino ? 2.3f : 2.0f;
-    agent.agentStoppingDistance = dino ? 2.5f : kind == UnitKind::Archer ? 5.0f : 2.2f;
-    agent.towerStoppingDistance = kind == UnitKind::Archer ? 5.0f : std::hypot(meleeReach, kTowerHeight);
-    agent.fireRate = dino ? 1.2f : kind == UnitKind::Archer ? 1.2f : 1.4f;
-    receiver.agent = agent;
-
-    if (kind == UnitKind::Soldier) {
-        auto& sword = GameObject::Create("Sword", bodyObject.GetTransform());
-        AddModel(sword, art::SoldierSword(), art::PlainMaterial());
-    } else if (kind == UnitKind::Archer) {
-        auto& bow = GameObject::Create("Bow", bodyObject.GetTransform());
-        AddModel(bow, art::ArcherBow(), art::PlainMaterial());
-        auto& inHand = GameObject::Create("ArrowInHand", bodyObject.GetTransform());
-        inHand.GetTransform().SetLocalPosition({-0.2f, 0.78f, 0.22f});
-        AddModel(inHand, art::ArrowModel(), art::PlainMaterial());
-        inHand.SetActive(false);
-        agent.weaponInHand = inHand;
-        auto& muzzle = GameObject::Create("ArrowSpawnPoint", root.GetTransform());
-        muzzle.GetTransform().SetLocalPosition({0.0f, 0.9f, 0.4f});
-        auto& spawner = root.AddComponent<ArrowSpawner>();
-        spawner.arrowTemplate = platform::Template{kArrowTemplate};
-        spawner.arrowSpawnPoint = muzzle;
-    }
-    agent.AssignHitRenderers();
-    agent.AssignTexturesManager();
-    agent.AssignSoundManager();
 }
 
-void BuildArrow(GameObject& root) {
-    AddModel(root, art::ArrowModel(), art::PlainMaterial());
-    auto& trail = root.AddComponent<platform::TrailRenderer>();
-    trail.time = 0.25f;
-    trail.startWidth = 0.08f;
-    trail.SetSharedMaterial(art::BlueArrowTrail());
-    trail.SetEnabled(false);
-    auto& arrow = root.AddComponent<Arrow>();
-    arrow.speed = 14.0f;
-    arrow.destroyAfter = 2.0f;
-    arrow.trailRenderer = trail;
-    arrow.activateTrailAfter = 0.05f;
+void BuildShippedArrow(GameObject& root) {
+    ArrowBuild build;
+    build.mesh = art::ArrowModel();
+    build.material = art::PlainMaterial();
+    build.trailMaterial = art::BlueArrowTrail();
     // Enemy units aim at the player's layers: their arrows get the red trail.
-    arrow.agentRedTarget = platform::LayerMask((1u << kPlayerTowerLayer) | (1u << kPlayerUnitLayer));
+    build.agentRedTarget = platform::LayerMask((1u << kPlayerTowerLayer) | (1u << kPlayerUnitLayer));
+    BuildArrow(root, build);
 }
 
 void BuildBurst(GameObject& root, glm::vec4 colourA, glm::vec4 colourB, int count, float speed, float gravity,
@@ -263,10 +188,10 @@ void RegisterTemplates(platform::Engine& engine) {
     for (TowerType kind : {TowerType::AgentTower, TowerType::DinoTower})
         for (int level = 1; level <= kTowerTemplateLevels; ++level)
             templates.Register(TowerTemplateName(kind, level), [kind, level](GameObject& root) { BuildTower(root, kind, level); });
-    templates.Register(kSoldierTemplate, [](GameObject& root) { BuildUnit(root, UnitKind::Soldier); });
-    templates.Register(kArcherTemplate, [](GameObject& root) { BuildUnit(root, UnitKind::Archer); });
-    templates.Register(kDinoTemplate, [](GameObject& root) { BuildUnit(root, UnitKind::Dino); });
-    templates.Register(kArrowTemplate, BuildArrow);
+    templates.Register(kSoldierTemplate, [](GameObject& root) { BuildShippedUnit(root, UnitKind::Soldier); });
+    templates.Register(kArcherTemplate, [](GameObject& root) { BuildShippedUnit(root, UnitKind::Archer); });
+    templates.Register(kDinoTemplate, [](GameObject& root) { BuildShippedUnit(root, UnitKind::Dino); });
+    templates.Register(kArrowTemplate, BuildShippedArrow);
     templates.Register(kRedExplosionTemplate, [](GameObject& root) {
         BuildBurst(root, {1.0f, 0.45f, 0.2f, 1.0f}, {0.9f, 0.15f, 0.1f, 1.0f}, 40, 6.0f, 0.6f, art::ExplosionSound());
     });

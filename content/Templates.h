@@ -10,6 +10,7 @@
 //   RewardHolder                    a floating "+coins" label of the reward pool
 
 #include "battlefield/TowerType.h"
+#include "units/UnitTemplates.h"
 
 #include <string>
 
@@ -27,7 +28,8 @@ inline constexpr int kEnemyTowerLayer = 10;
 inline constexpr int kEnemyUnitLayer = 11;
 
 /// Height of a tower's object above its tile (the towers' offset); models stand this far below it.
-inline constexpr float kTowerHeight = 1.5f;
+/// Units reckon their reach to a tower with it.
+inline constexpr float kTowerHeight = kTowerOriginHeight;
 
 std::string TowerTemplateName(TowerType kind, int level);
 

@@ -1,19 +1,23 @@
 #pragma once
-// Assembly of unit and arrow templates. Content registers a template per unit kind whose builder
-// calls BuildUnit with that kind's settings and art; tests and benchmarks build the same units
-// without art. Every unit comes out laid out the same way:
+// The one assembly of unit and arrow templates. Content registers a template per unit kind whose
+// builder calls BuildUnit with that kind's settings (SoldierBuild, ArcherBuild, DinoBuild) and its
+// art; tests and benchmarks build the same kinds from the same settings, with or without art, so
+// what they measure is what the game ships. Every unit comes out laid out the same way:
 //
-//   <root>            Agent, NavMeshAgent, CapsuleCollider, AnimationsManager, TexturesManager,
-//                     AgentSoundManager + AudioSource, ArrowSpawner (ranged), FlyingHelper (flying)
-//     Model           the inner model: Animator, AnimationEventsReceiver, MeshRenderer, HitRenderer
-//       Weapon        weaponInHand (MeshRenderer when a mesh is given)
-//       ArrowPoint    where arrows appear (ranged only)
+//   <root>             Agent, NavMeshAgent, CapsuleCollider, AnimationsManager, TexturesManager,
+//                      AudioSource + AgentSoundManager, ArrowSpawner (ranged)
+//     Model            the inner model: Animator, AnimationEventsReceiver, FlyingHelper (flying)
+//       Body           MeshRenderer + HitRenderer: the part that shows the side and flashes
+//         Weapon       the weapon's mesh, when one is given
+//         ArrowInHand  weaponInHand of ranged units: shown by the attack clip while drawing
+//     ArrowSpawnPoint  where arrows appear (ranged only)
 //
 // "Model" is the root's first child, so a unit's explosion appears at its model.
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Templates.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -32,47 +36,54 @@ namespace tarnhold {
 class Agent;
 class Arrow;
 
+/// Metres a tower's origin stands above the ground (the towers' offset over their tiles). Units
+/// measure their distance to a tower between origins, so a melee unit's reach to a tower is the
+/// slant over this height.
+inline constexpr float kTowerOriginHeight = 1.5f;
+
 struct UnitBuild {
     std::shared_ptr<const platform::AnimatorController> controller;
-    // Navigation (metres, metres per second, metres per second squared).
+    // Navigation (metres, metres per second, degrees per second).
     float speed = 3.5f;
-    float acceleration = 8.0f;
     float radius = 0.4f;
-    float height = 1.2f;
-    // Combat.
-    float fireRate = 1.0f;
-    float localAwarenessRadius = 5.0f;
-    float towerStoppingDistance = 5.0f;
-    /// Melee units stop a little beyond arm's length so that several fit round one enemy; closer,
-    /// the ones behind keep pushing and steering through the crowd without ever striking.
-    float agentStoppingDistance = 2.5f;
+    float height = 1.3f;
+    float angularSpeed = 360.0f;
+    /// Radius of the hit capsule, metres; it stands `height` tall on the ground.
+    float colliderRadius = 0.35f;
+    // Combat (metres, attacks per second, seconds).
+    float fireRate = 1.4f;
+    float localAwarenessRadius = 5.5f;
+    float towerStoppingDistance = 2.5f;
+    float agentStoppingDistance = 2.2f;
     float deathDelay = 2.0f;
     bool doNotRotateInnerAgent = false;
-    /// Set: the unit fires arrows of this template. Unset: melee.
+    /// Set: the unit fires arrows of this template from `arrowPoint`. Unset: melee.
     platform::Template arrowTemplate;
-    /// Where arrows appear, relative to the unit.
-    glm::vec3 arrowPoint{0.0f, 1.0f, 0.4f};
-    /// The weapon starts hidden (an arrow shown only while drawing).
-    bool weaponStartsHidden = false;
+    glm::vec3 arrowPoint{0.0f, 0.9f, 0.4f};
     // Flight: a FlyingHelper between these base offsets when maxBaseOffset > minBaseOffset.
     float minBaseOffset = 0.0f;
     float maxBaseOffset = 0.0f;
-    // Sound.
+    // Sound: the unit's own volume, 0..1; the sound setting mutes it without changing it.
     AttackSounds attackSound = AttackSounds::None;
+    float volume = 0.6f;
     platform::AudioClipPtr swordSound;
     platform::AudioClipPtr arrowSound;
     platform::AudioClipPtr roarSound;
     // Art (all optional).
     platform::MeshPtr bodyMesh;
-    platform::MeshPtr weaponMesh;
     platform::MaterialPtr material;
+    platform::MeshPtr weaponMesh;
+    /// Ranged units: the arrow drawn in hand (shown only while drawing).
+    platform::MeshPtr arrowInHandMesh;
+    glm::vec3 arrowInHandPosition{-0.2f, 0.78f, 0.22f};
+    platform::MaterialPtr weaponMaterial;
     platform::ImagePtr playerAgentOriginal;
     platform::ImagePtr agentOriginal;
     platform::ImagePtr playerAgentHit;
     platform::ImagePtr agentHit;
 };
 
-/// Settings of the three kinds (no art; the archer fires `arrowTemplate`).
+/// The shipped settings of the three kinds, without art; the archer fires `arrowTemplate`.
 UnitBuild SoldierBuild();
 UnitBuild ArcherBuild(platform::Template arrowTemplate);
 UnitBuild DinoBuild();
@@ -80,19 +91,21 @@ UnitBuild DinoBuild();
 /// Builds a unit on a template's root object and returns its Agent.
 Agent& BuildUnit(platform::GameObject& root, const UnitBuild& build);
 
+/// The shipped arrow's settings are the defaults.
 struct ArrowBuild {
-    float speed = 12.0f;
+    /// Metres per second and seconds of flight.
+    float speed = 14.0f;
     float destroyAfter = 2.0f;
-    float radius = 0.3f;
-    glm::vec3 offset{0.0f, 0.0f, 0.4f};
-    /// The enemy side's target layers: arrows aimed at them trail red.
-    std::uint32_t agentRedTarget = 0;
-    bool useYRot = true;
+    /// Seconds before the trail shows, so it does not streak from the bow's origin.
+    float activateTrailAfter = 0.05f;
+    /// The player's target layers seen from the enemy side: arrows aimed at them trail red.
+    platform::LayerMask agentRedTarget;
     platform::MeshPtr mesh;
     platform::MaterialPtr material;
+    platform::MaterialPtr trailMaterial;
 };
 
-/// Builds an arrow (a trail child included) on a template's root object.
+/// Builds an arrow (its trail included) on a template's root object.
 Arrow& BuildArrow(platform::GameObject& root, const ArrowBuild& build);
 
 }  // namespace tarnhold

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "units/AnimationsManager.h"
+#include "units/UnitControllers.h"
 #include "ui/RewardInfoSpawner.h"
 
 #include <glm/glm.hpp>
@@ -51,9 +52,11 @@ TEST_F(BattleTest, PlayerUnitWalksToTheNearestEnemyTowerAttacksOnTheClipBeatAndP
         }
     }
     ASSERT_GE(attackTimes.size(), 5u);
-    // The soldier's clip runs 0.6 s up to Shoot, then the controller waits 1 / fire rate = 1 s.
+    // The soldier's clip runs up to Shoot, then the controller waits 1 / fire rate.
+    const float beat = SoldierClipTimes().attackLength + 1.0f / unit.fireRate;
+    ASSERT_GT(beat, 0.5f);
     for (std::size_t i = 1; i < attackTimes.size(); ++i)
-        EXPECT_NEAR(attackTimes[i] - attackTimes[i - 1], 1.6f, 2.5f * kFrame) << "between attacks " << i << " and " << i + 1;
+        EXPECT_NEAR(attackTimes[i] - attackTimes[i - 1], beat, 2.5f * kFrame) << "between attacks " << i << " and " << i + 1;
 
     const int attacks = nearTower.TotalHealth() - nearTower.CurrentHealth();
     EXPECT_EQ(attacks, static_cast<int>(attackTimes.size()));
