@@ -100,9 +100,7 @@ void Agent::OnDisable() {
 
 void Agent::FixedUpdate() {
     if (!_localAwareness || _health <= 0) return;
-    // A unit already striking a tower stays on it until it falls. Turning to every unit the tower
-    // spawns let a winning army camp the spawn point, and the tower, never struck, spawned for ever.
-    if (!_isTowerDestination) FindAgent();
+    FindAgent();
 
     if (Agent* target = _agentDestination.Get()) {
         const glm::vec3 targetPosition = target->GetTransform().GetPosition();
@@ -144,6 +142,7 @@ void Agent::FixedUpdate() {
         SetStopped(false);
     } else {
         _isTowerDestination = true;
+        _struckTower = tower;
         SetStopped(true);
         RequestAttack();
     }
@@ -224,9 +223,25 @@ void Agent::FindTower() {
 void Agent::FindAgent() {
     if (const Agent* current = _agentDestination.Get(); current && current->_health > 0) return;
 
+    // A unit that has struck its tower keeps to it: it answers the enemy unit that attacks it, or
+    // one within its reach, and no other. Turning to every unit the tower spawns within the wider
+    // awareness let a winning army camp the spawn point, and the tower, never struck, spawned for
+    // ever; ignoring every unit let defenders strike the strikers freely.
+    const bool holdsTower = HoldsTower();
+    if (holdsTower) {
+        if (Agent* attacker = LastAttacker()) {
+            Retarget(attacker);
+            return;
+        }
+    }
+    glm::vec3 position = GetTransform().GetPosition();
+    if (holdsTower) {
+        if (const platform::NavMeshAgent* nav = agent.Get()) position.y -= nav->baseOffset;
+    }
+    const float radius = holdsTower ? agentStoppingDistance : localAwarenessRadius;
+
     auto& buffer = AgentSearchBuffer();
-    const glm::vec3 position = GetTransform().GetPosition();
-    const int count = platform::Physics::OverlapSphereNonAlloc(position, localAwarenessRadius, buffer, _targetLayer,
+    const int count = platform::Physics::OverlapSphereNonAlloc(position, radius, buffer, _targetLayer,
                                                                platform::QueryTriggerInteraction::Collide);
     if (count <= 0) return;
 
@@ -241,15 +256,32 @@ void Agent::FindAgent() {
             nearestDistance = distance;
         }
     }
+    Retarget(nearest);
+}
 
+void Agent::Retarget(Agent* target) {
     // Only a change of target halts the unit and resets its animation. The search sees the enemy
     // tower too (its layer is a target layer), so halting on every fruitless search would clear the
     // pause between attacks each physics step and a unit at a tower would ignore its fire rate.
-    const bool changed = _agentDestination.GetHandle() != (nearest ? nearest->GetHandle() : platform::Handle{});
-    _agentDestination = nearest;
+    const bool changed = _agentDestination.GetHandle() != (target ? target->GetHandle() : platform::Handle{});
+    _agentDestination = target;
     if (!changed) return;
     if (_health > 0) RequestIdle();
     SetStopped(true);
+}
+
+bool Agent::HoldsTower() const {
+    const Tower* struck = _struckTower.Get();
+    return struck && struck == _towerDestination.Get() && struck->CurrentHealth() > 0;
+}
+
+Agent* Agent::LastAttacker() const {
+    Agent* attacker = _attacker.Get();
+    return attacker && attacker->_health > 0 ? attacker : nullptr;
+}
+
+void Agent::NoticeAttack(Agent& attacker) {
+    if (attacker._health > 0) _attacker = attacker;
 }
 
 // --- Facing ---
@@ -319,6 +351,7 @@ void Agent::AttackTarget(platform::GameObject& target, Agent* agentTarget, Tower
         }
     }
     if (AgentSoundManager* sound = agentSoundManager.Get()) sound->PlayAttackSound();
+    if (agentTarget) agentTarget->NoticeAttack(*this);
     if (ArrowSpawner* spawner = _arrowSpawner.Get()) {
         if (agentTarget) {
             spawner->InstantiateArrow(agentTarget, _targetLayer, _damage);
@@ -380,6 +413,8 @@ void Agent::EndOfBattle() {
     if (_health > 0) RequestIdle();
     _agentDestination.Reset();
     _towerDestination.Reset();
+    _struckTower.Reset();
+    _attacker.Reset();
 }
 
 void Agent::OnFastForwardValueChanged() {

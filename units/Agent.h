@@ -146,10 +146,18 @@ public:
     /// tower it asks the same and leaves its active flag as it was.
     void FindTower();
     /// Picks the nearest living enemy unit within the awareness radius (ties: the earlier overlap
-    /// result), keeping a living target even beyond the radius. A change of target halts the unit
+    /// result), keeping a living target even beyond the radius. A unit that has struck its current
+    /// tower looks only as far as its reach (agentStoppingDistance), and first answers the living
+    /// enemy unit that last attacked it, wherever that stands. A change of target halts the unit
     /// and asks for Idle; the physics step then sets it moving or attacking again. A search that
     /// changes nothing leaves the animation alone, so the pause between attacks keeps running.
     void FindAgent();
+    /// The unit has struck its current tower target, which still stands.
+    bool HoldsTower() const;
+    /// An enemy unit attacks this one (called as the attack is made, before an arrow lands).
+    void NoticeAttack(Agent& attacker);
+    /// The living enemy unit that attacked this one last, or none.
+    Agent* LastAttacker() const;
     /// While attacking, with doNotRotateInnerAgent: the unit turns toward the steering target at
     /// 15 x frame time. Standing on the steering target (no direction) it keeps its heading.
     void FaceTargetImmediately();
@@ -176,6 +184,7 @@ private:
     void AttackTarget(platform::GameObject& target, Agent* agentTarget, Tower* towerTarget);
     /// Direction to the navigation agent's steering target seen from `from`, flat, unit or zero.
     glm::vec3 SteeringDirection(const glm::vec3& from) const;
+    void Retarget(Agent* target);
     void SetStopped(bool stopped);
     void SetDestination(const glm::vec3& position);
     void RequestIdle();
@@ -190,6 +199,9 @@ private:
     platform::Ref<platform::GameObject> _currentDestination;
     bool _isTowerDestination = false;
     bool _isAgentDestination = false;
+    /// The tower this unit has stood at and struck; kept while it is the tower target.
+    platform::Ref<Tower> _struckTower;
+    platform::Ref<Agent> _attacker;
     platform::Ref<Tower> _agentTower;
     TowerData _agentTowerData;
     int _health = 0;

@@ -115,8 +115,9 @@ TEST_F(BattleTest, UnitsOfBothSidesMeetFightAndTheLoserLeavesItsTowersList) {
     EXPECT_EQ(player.TowerDestination(), &enemyTower);
 }
 
-// Once a unit strikes a tower it stays on it: the units that tower spawns at its feet do not draw
-// it away (else a winning army camps the spawn point and the tower is never struck).
+// Once a unit strikes a tower it stays on it: the units that tower spawns round it do not draw it
+// away while they neither attack it nor come within its reach (else a winning army camps the
+// spawn point and the tower is never struck).
 TEST_F(BattleTest, UnitStrikingATowerStaysOnItWhenTheTowerSpawnsAUnitBesideIt) {
     TowerData playerData = Data(false);
     playerData.maxAgentsAtATime = 1;
@@ -130,11 +131,13 @@ TEST_F(BattleTest, UnitStrikingATowerStaysOnItWhenTheTowerSpawnsAUnitBesideIt) {
     Agent& player = *UnitsOf(false)[0];
     ASSERT_TRUE(StepUntil([&] { return player.IsTowerDestination(); }, 15.0f)) << "the unit never reached the tower";
 
-    // A fresh enemy unit at the tower's spawn point.
-    const Agent& spawned = AddStandingUnit(true, enemyTower.GetTransform().GetPosition() + glm::vec3(0, 0, -2), 50);
-    ASSERT_LT(glm::distance(spawned.GetTransform().GetPosition(), player.GetTransform().GetPosition()),
-              player.localAwarenessRadius)
-        << "the new unit must stand within the striker's awareness";
+    // A fresh enemy unit beside the tower, inside the striker's awareness but beyond its reach.
+    const glm::vec3 beside = player.GetTransform().GetPosition() +
+                             glm::vec3((player.agentStoppingDistance + player.localAwarenessRadius) * 0.5f, 0, 0);
+    const Agent& spawned = AddStandingUnit(true, beside, 50);
+    const float apart = glm::distance(spawned.GetTransform().GetPosition(), player.GetTransform().GetPosition());
+    ASSERT_LT(apart, player.localAwarenessRadius) << "the new unit must stand within the striker's awareness";
+    ASSERT_GT(apart, player.agentStoppingDistance) << "and beyond its reach";
 
     const int health = enemyTower.CurrentHealth();
     Seconds(4.0f);
@@ -142,6 +145,56 @@ TEST_F(BattleTest, UnitStrikingATowerStaysOnItWhenTheTowerSpawnsAUnitBesideIt) {
     EXPECT_EQ(player.AgentDestination(), nullptr);
     EXPECT_LT(enemyTower.CurrentHealth(), health) << "the tower is still being struck";
 }
+
+// A striker answers an enemy unit that attacks it from wherever that stands, or one that comes
+// within its reach, and goes back to the tower once that unit is dead.
+struct Answer {
+    const char* name;
+    const char* defenderTemplate;
+    /// Metres from the striker, measured along the line away from the tower.
+    float distance;
+    /// The defender searches and attacks (else it stands still).
+    bool attacks;
+};
+
+class StrikerAnswersTest : public UnitsTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(StrikerAnswersTest, StrikerTurnsToTheDefenderKillsItAndStrikesTheTowerAgain) {
+    const Answer& c = GetParam();
+    TowerData playerData = Data(false);
+    playerData.maxAgentsAtATime = 1;
+    playerData.spawnInSeconds = 100.0f;
+    playerData.agentDamage = 10;
+    AddTower(false, {0, 0, -12}, playerData);
+    Tower& enemyTower = AddTower(true, {0, 0, 6}, QuietData(true));
+
+    hub->BattleButtonPressed();
+    Agent& striker = *UnitsOf(false).at(0);
+    ASSERT_TRUE(StepUntil([&] { return striker.IsTowerDestination(); }, 15.0f)) << "the unit never reached the tower";
+
+    const glm::vec3 from = striker.GetTransform().GetPosition();
+    glm::vec3 away = from - enemyTower.GetTransform().GetPosition();
+    away.y = 0.0f;
+    Agent& defender = AddStandingUnit(true, from + glm::normalize(away) * c.distance, 30, c.defenderTemplate);
+    if (c.attacks) defender.InIt();
+    const platform::Ref<Agent> defenderRef(defender);
+
+    ASSERT_TRUE(StepUntil([&] { return striker.AgentDestination() == &defender; }, 5.0f)) << "the striker never answered";
+    if (c.distance > striker.agentStoppingDistance) {
+        EXPECT_EQ(striker.LastAttacker(), &defender) << "answered for its attack";
+    }
+    ASSERT_TRUE(StepUntil([&] { return defender.Health() <= 0.0f; }, 15.0f)) << "the striker never struck back";
+
+    const int towerHealth = enemyTower.CurrentHealth();
+    ASSERT_TRUE(StepUntil([&] { return enemyTower.CurrentHealth() < towerHealth; }, 15.0f)) << "the tower was left alone";
+    EXPECT_EQ(striker.TowerDestination(), &enemyTower);
+}
+
+INSTANTIATE_TEST_SUITE_P(Defenders, StrikerAnswersTest,
+                         ::testing::Values(Answer{"ArcherShootingFromBeyondReach", "Archer", 4.0f, true},
+                                           Answer{"SoldierAttackingAtItsSide", "Soldier", 1.5f, true},
+                                           Answer{"SoldierStandingWithinReach", "Soldier", 1.5f, false}),
+                         [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleTest, TowerWithOneUnitAtATimeSpawnsAgainOnlyAfterItsUnitDied) {
     TowerData data = Data(false);
