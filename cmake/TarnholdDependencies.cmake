@@ -15,6 +15,7 @@ find_package(RecastNavigation REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
 
 # Debian's libstb is a shared library that already holds the implementations;
 # never define the STB_*_IMPLEMENTATION macros in this tree.
