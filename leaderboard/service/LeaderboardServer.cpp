@@ -288,6 +288,9 @@ struct LeaderboardServer::Impl {
         http.set_keep_alive_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
         http.set_keep_alive_max_count(std::max<std::size_t>(1, options.keepAliveMaxRequests));
         http.set_payload_max_length(options.maxBodyBytes);
+        // Replies leave in more than one write; with Nagle's algorithm the second waits for the
+        // client's delayed acknowledgement, some 40 ms per request.
+        http.set_tcp_nodelay(true);
 
         http.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
             if (!t_overLimit) return httplib::Server::HandlerResponse::Unhandled;
