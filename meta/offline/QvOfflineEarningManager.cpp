@@ -1,0 +1,96 @@
+#include "meta/offline/QvOfflineEarningManager.h"
+
+#include "framework/core/QvConstants.h"
+#include "framework/core/QvDevelopment.h"
+#include "platform/log/Log.h"
+#include "platform/storage/StoredSettings.h"
+#include "ui/UiSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace Quorvel::Systems::OfflineEarning {
+
+namespace {
+
+using platform::WallClock;
+
+// Rounded to the nearest whole coin, halves to the even one (2.5 pays 2, 3.5 pays 4).
+int WholeCoins(float amount) {
+    if (!(amount > 0.0f)) return 0;
+    const float rounded = std::nearbyint(amount);
+    if (rounded >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+static_assert(std::string_view(QvOfflineEarningManager::kLastActiveTimeKey) ==
+              Core::QvConstants::QvData::QvPrefs::LastActiveTime);
+
+void QvOfflineEarningManager::Awake() {
+    QvPersistentSingleton::Awake();
+    if (&Instance() != this) return;  // a second copy leaves before its first frame; one payment per start
+    if (testing) {
+        testingTime = WallClock::Now() - std::chrono::duration_cast<WallClock::Clock::duration>(
+                                             std::chrono::duration<double, std::ratio<3600>>(hoursPassed));
+    }
+    CalculateOfflineEarnings();
+}
+
+bool QvOfflineEarningManager::LogsOn() const { return enableLogs && Core::IsDevelopmentRun(); }
+
+void QvOfflineEarningManager::CalculateOfflineEarnings() {
+    const std::string stored = platform::StoredSettings::GetString(kLastActiveTimeKey, "");
+    WallClock::TimePoint left;
+    if (testing) {
+        left = testingTime;
+    } else if (stored.empty()) {
+        if (LogsOn()) platform::Log::Info("No stored last active time found.");
+        return;
+    } else if (std::optional<WallClock::TimePoint> parsed = WallClock::ParseInvariant(stored)) {
+        left = *parsed;
+    } else {
+        platform::Log::Warning("QvOfflineEarningManager: the stored last active time '{}' cannot be read; no offline "
+                               "earnings this time",
+                               stored);
+        return;
+    }
+
+    const double hoursAway = WallClock::HoursBetween(left, WallClock::Now());
+    if (hoursAway < 0.0) {
+        platform::Log::Warning("QvOfflineEarningManager: the last active time '{}' is after now (was the clock set "
+                               "back?); no offline earnings this time",
+                               stored);
+        return;
+    }
+    if (hoursAway < 1.0) return;
+    if (LogsOn()) platform::Log::Info("Offline Duration: {} hours", hoursAway);
+    _offlineEarning = CalculateEarnings(static_cast<float>(hoursAway));
+    OfferPayment();
+}
+
+float QvOfflineEarningManager::CalculateEarnings(float offlineDuration) const {
+    return std::min(offlineDuration * baseEarningRate, maxEarnings);
+}
+
+void QvOfflineEarningManager::OfferPayment() {}
+
+void QvOfflineEarningManager::SetLastActiveTime() {
+    platform::StoredSettings::SetString(kLastActiveTimeKey, WallClock::FormatInvariant(WallClock::Now()));
+}
+
+void QvOfflineEarningManager::ClaimOfflineEarning() {
+    tarnhold::uisupport::AddToStorageCash(WholeCoins(_offlineEarning));
+    _offlineEarning = 0.0f;
+}
+
+void QvOfflineEarningManager::OnApplicationPause(bool paused) {
+    if (paused) SetLastActiveTime();
+}
+
+void QvOfflineEarningManager::OnApplicationQuit() { SetLastActiveTime(); }
+
+}  // namespace Quorvel::Systems::OfflineEarning

@@ -1,0 +1,160 @@
+#include "meta/quests/QvQuestManager.h"
+
+#include "framework/core/QvConstants.h"
+#include "framework/core/QvJsonHelper.h"
+#include "framework/events/QvQuestManagerEvent.h"
+#include "meta/quests/QvQuestData.h"
+#include "platform/data/Resources.h"
+#include "platform/log/Log.h"
+#include "platform/storage/StoredSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+namespace Quorvel::Systems::Quest {
+
+namespace {
+
+bool IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::string QvQuestManager::QuestKey() { return Core::QvConstants::QvData::QvPrefs::Quest(); }
+
+std::string QvQuestManager::UnreadableQuestKey() { return QuestKey() + ".unreadable"; }
+
+void QvQuestManager::Awake() {
+    QvPersistentSingleton::Awake();
+    // A second manager (the scene was loaded again) leaves before its first frame; the first one
+    // already holds the quests and their trackers.
+    if (&Instance() != this) return;
+
+    if (autoLoadQuests) LoadDefinitions();
+    const std::string stored = platform::StoredSettings::GetString(QuestKey(), "");
+    if (IsBlank(stored)) {
+        SaveQuestsInfoFromDefinitions();
+    } else {
+        LoadQuestInfoToDefinitions();
+    }
+    // A copy: AddToActiveQuest never changes totalQuests, but the walk should not depend on it.
+    const std::vector<std::shared_ptr<QvQuestSo>> quests = totalQuests;
+    for (const auto& quest : quests)
+        if (quest && quest->isActive) AddToActiveQuest(quest);
+}
+
+void QvQuestManager::LoadDefinitions() {
+    totalQuests.clear();
+    std::optional<std::vector<std::filesystem::path>> files = platform::Resources::JsonFiles(questPath);
+    if (!files) {
+        platform::Log::Error("QvQuestManager: no quest folder '{}'; there are no quests", questPath);
+        return;
+    }
+    // File by file, in the order LoadAll reads them, so that a clash of ids can name its file. A file
+    // that does not read is skipped by Resources with a line naming file and field.
+    for (const std::filesystem::path& file : *files) {
+        const QvQuestSo* definition = platform::Resources::Load<QvQuestSo>(file.string());
+        if (!definition) continue;
+        const bool taken = std::any_of(totalQuests.begin(), totalQuests.end(),
+                                       [definition](const auto& q) { return q->id == definition->id; });
+        if (taken) {
+            platform::Log::Error("QvQuestManager: skipped {}: field 'id': {} is the id of an earlier quest",
+                                 file.string(), definition->id);
+            continue;
+        }
+        std::shared_ptr<QvQuestSo> quest = definition->Instantiate();
+        if (iconLookup && !quest->iconName.empty()) quest->icon = iconLookup(quest->iconName);
+        totalQuests.push_back(std::move(quest));
+    }
+}
+
+void QvQuestManager::AddToActiveQuest(const std::shared_ptr<QvQuestSo>& questToAdd) {
+    if (!questToAdd) return;
+    questToAdd->isActive = true;
+    activeQuests.push_back(questToAdd);
+    for (const auto& objective : questToAdd->objectives)
+        if (objective) objective->StartTracking();
+    SaveQuestsInfoFromDefinitions();
+}
+
+void QvQuestManager::RemoveFromActiveQuest(const std::shared_ptr<QvQuestSo>& questToRemove) {
+    if (!questToRemove) return;
+    questToRemove->isActive = false;
+    std::erase(activeQuests, questToRemove);
+    for (const auto& objective : questToRemove->objectives)
+        if (objective) objective->StopTracking();
+    SaveQuestsInfoFromDefinitions();
+}
+
+void QvQuestManager::CompleteObjective(const std::shared_ptr<QvQuestSo>& quest, QvQuestObjectiveSo&) {
+    if (!quest) return;
+    const bool allDone = std::all_of(quest->objectives.begin(), quest->objectives.end(),
+                                     [](const auto& objective) { return !objective || objective->isCompleted; });
+    if (allDone) quest->Complete();
+    SaveQuestsInfoFromDefinitions();
+}
+
+void QvQuestManager::Claim(const std::shared_ptr<QvQuestSo>& questToClaim) {
+    if (!questToClaim) return;
+    questToClaim->Claim();
+    SaveQuestsInfoFromDefinitions();
+}
+
+bool QvQuestManager::HasClaimableQuest() const {
+    return std::any_of(activeQuests.begin(), activeQuests.end(),
+                       [](const auto& quest) { return quest && quest->isComplete && !quest->isClaimed; });
+}
+
+void QvQuestManager::SaveQuestsInfoFromDefinitions() {
+    std::vector<QvQuestData> records;
+    records.reserve(totalQuests.size());
+    for (const auto& quest : totalQuests) {
+        if (!quest) continue;
+        QvQuestData record{quest->id, quest->title, quest->description, quest->isComplete, quest->isClaimed,
+                           quest->isActive, {}};
+        for (const auto& objective : quest->objectives)
+            if (objective)
+                record.objectives.push_back({objective->id, objective->objectiveDescription, objective->isCompleted,
+                                             objective->currentProgress});
+        records.push_back(std::move(record));
+    }
+    const std::string text = Core::QvJsonHelper::ToJson(records);
+    platform::StoredSettings::SetString(QuestKey(), text);
+    platform::Log::Info("{}", text);
+    Events::QvQuestManagerEvent::CheckClaimableQuests();
+}
+
+void QvQuestManager::LoadQuestInfoToDefinitions() {
+    const std::string text = platform::StoredSettings::GetString(QuestKey(), "");
+    std::optional<std::vector<QvQuestData>> records = Core::QvJsonHelper::FromJson<QvQuestData>(text);
+    if (!records) {
+        // The next save would overwrite it; keep it aside instead of losing the player's progress.
+        platform::Log::Error("QvQuestManager: the stored quests could not be read; the quests start from their "
+                             "authored state and the old text is kept under '{}'",
+                             UnreadableQuestKey());
+        platform::StoredSettings::SetString(UnreadableQuestKey(), text);
+        records.emplace();
+    }
+    for (const QvQuestData& record : *records) {
+        auto quest = std::find_if(totalQuests.begin(), totalQuests.end(),
+                                  [&record](const auto& q) { return q && q->id == record.id; });
+        if (quest == totalQuests.end()) continue;
+        (*quest)->isComplete = record.isComplete;
+        (*quest)->isClaimed = record.isClaimed;
+        (*quest)->isActive = record.isActive;
+        for (const QvQuestObjectiveData& stored : record.objectives) {
+            auto& objectives = (*quest)->objectives;
+            auto objective = std::find_if(objectives.begin(), objectives.end(),
+                                          [&stored](const auto& o) { return o && o->id == stored.id; });
+            if (objective == objectives.end()) continue;
+            (*objective)->isCompleted = stored.isCompleted;
+            (*objective)->currentProgress = stored.currentProgress;
+        }
+    }
+    Events::QvQuestManagerEvent::CheckClaimableQuests();
+}
+
+}  // namespace Quorvel::Systems::Quest

@@ -1,0 +1,36 @@
+#include "meta/trackers/ConsecutiveWinTracker.h"
+
+#include "game/GameManager.h"
+#include "meta/quests/QvQuestObjectiveSo.h"
+#include "meta/trackers/TrackerSettingsChecks.h"
+
+namespace tarnhold {
+
+void ConsecutiveWinTrackerSettings::Validate() const {
+    trackerchecks::RequireTarget("consecutiveWinsForObjectiveCompletion", consecutiveWinsForObjectiveCompletion);
+}
+
+void ConsecutiveWinTracker::Init() {
+    _consecutiveWinCount =
+        RestoreCount(_objective ? _objective->currentProgress : 0.0f, consecutiveWinsForObjectiveCompletion);
+}
+
+void ConsecutiveWinTracker::OnEnable() {
+    GameManager::OnLevelComplete += {this, &ConsecutiveWinTracker::OnLevelComplete};
+    GameManager::OnLevelFailed += {this, &ConsecutiveWinTracker::OnLevelFailed};
+}
+
+void ConsecutiveWinTracker::OnDisable() {
+    GameManager::OnLevelComplete -= {this, &ConsecutiveWinTracker::OnLevelComplete};
+    GameManager::OnLevelFailed -= {this, &ConsecutiveWinTracker::OnLevelFailed};
+}
+
+void ConsecutiveWinTracker::OnLevelComplete(int) { CountOne(_consecutiveWinCount, consecutiveWinsForObjectiveCompletion); }
+
+void ConsecutiveWinTracker::OnLevelFailed(int) {
+    if (!IsAlive()) return;
+    _consecutiveWinCount = 0;
+    SaveProgress(0.0f, static_cast<float>(consecutiveWinsForObjectiveCompletion));
+}
+
+}  // namespace tarnhold
