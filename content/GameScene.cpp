@@ -1,4 +1,5 @@
 #include "content/Hud.h"
+#include "content/Meta.h"
 #include "content/Presentation.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
@@ -244,6 +245,7 @@ void BuildGameScene(platform::Scene&) {
     gm.grabber = platform::Ref<platform::Component>(&grabber);
     gm.maxEnvironmentId = kMaxEnvironmentId;
     LinkController(gm, hud, levelManager, playerBase);
+    BuildMetaSystems();
     if (!report.Ok())
         platform::Log::Error("Tarnhold: {} problem(s) in the definitions; the game runs on the files that are good",
                              report.errors.size());

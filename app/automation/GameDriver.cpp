@@ -6,12 +6,14 @@
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/WallClock.h"
 #include "platform/input/InputService.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -134,6 +136,21 @@ StepOutcome GameDriver::Drag(int fromTile, int toTile) {
 }
 
 void GameDriver::Focus(bool hasFocus) { m_session.Engine().SetApplicationFocus(hasFocus); }
+
+StepOutcome GameDriver::Away(double hours) {
+    if (!std::isfinite(hours) || std::fabs(hours) > kMaxAwayHours)
+        return StepOutcome::Fail("away wants a number of hours from -100000 to 100000");
+    platform::Engine& engine = m_session.Engine();
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationPause(true);
+    std::string error;
+    const auto move = std::chrono::duration_cast<platform::WallClock::Clock::duration>(
+        std::chrono::duration<double, std::ratio<3600>>(hours));
+    if (!m_session.Restart(&error, [move] { platform::WallClock::Advance(move); }))
+        return StepOutcome::Fail("coming back failed: " + error);
+    if (!m_session.StepUntilInteractive()) return StepOutcome::Fail("after coming back the game offered no control to press");
+    return {};
+}
 
 StepOutcome GameDriver::Store(const Json& values) {
     if (!values.is_object()) return StepOutcome::Fail("store wants an object of keys and values");

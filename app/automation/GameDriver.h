@@ -43,6 +43,11 @@ public:
     /// Picks up the player tower on tile `fromTile` and drops it over tile `toTile`.
     StepOutcome Drag(int fromTile, int toTile);
     void Focus(bool hasFocus);
+    /// The player leaves and comes back: the game goes to the background and quits, the wall
+    /// clock moves by `hours` (negative: the clock was set back; the move holds from then on), and
+    /// the game starts again and runs to its first screen. |hours| is at most kMaxAwayHours.
+    StepOutcome Away(double hours);
+    static constexpr double kMaxAwayHours = 100000.0;
     /// Integers as int (32-bit), other numbers as float, strings as string; other values fail
     /// their key (the rest are still written).
     StepOutcome Store(const Json& values);

@@ -131,9 +131,10 @@ void GameSession::TakeDown(std::unique_ptr<platform::SettingsStore>* keepStore) 
     m_store = nullptr;
 }
 
-bool GameSession::Restart(std::string* error) {
+bool GameSession::Restart(std::string* error, const std::function<void()>& whileAway) {
     std::unique_ptr<platform::SettingsStore> kept;
     TakeDown(&kept);
+    if (whileAway) whileAway();
     return StartWith(std::move(kept), error);
 }
 

@@ -71,7 +71,8 @@ public:
     /// Nothing happens when the session is not running.
     void Stop();
     /// Stop() then Start() on the same data folder and seed: what a player's relaunch does.
-    bool Restart(std::string* error = nullptr);
+    /// `whileAway`, when given, runs between the two, while no game is running.
+    bool Restart(std::string* error = nullptr, const std::function<void()>& whileAway = {});
     bool Running() const { return m_engine != nullptr; }
 
     /// One frame of exactly kFrameSeconds; presents it when there is a window.

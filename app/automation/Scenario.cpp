@@ -63,6 +63,10 @@ StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
         if (!driver.Session().SaveScreenshot(value.get<std::string>(), &error)) return StepOutcome::Fail(error);
         return {};
     }
+    if (action == "away") {
+        if (!value.is_number()) return StepOutcome::Fail("away wants a number of hours");
+        return driver.Away(value.get<double>());
+    }
     if (action == "dump") {
         if (!value.is_string()) return StepOutcome::Fail("dump wants a label");
         dumps[value.get<std::string>()] = driver.Dump();

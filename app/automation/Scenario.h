@@ -9,6 +9,9 @@
 //   {"store": {"Key": value, ...}}        stored settings
 //   {"restart": true}                     quit as the application quits, start again on the same data,
 //                                         and go on from the first screen that offers a control
+//   {"away": hours}                       to the background, quit, the wall clock moves by `hours`
+//                                         (negative: set back; the move holds for the rest of the
+//                                         scenario), start again and go on as restart does
 //   {"dump": "label"}                     a snapshot of the state under that label
 //   {"screenshot": "path.png"}            the current frame as PNG (drawn offscreen when there is
 //                                         no window)

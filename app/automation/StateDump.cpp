@@ -1,5 +1,7 @@
 #include "app/automation/StateDump.h"
 
+#include "app/automation/MetaDump.h"
+
 #include "battlefield/EnemyBase.h"
 #include "battlefield/PlayerBase.h"
 #include "battlefield/Tile.h"
@@ -174,6 +176,7 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
         if (!excluded) environments.push_back(name);
     }
     state["environmentScenes"] = std::move(environments);
+    DumpMeta(engine, state);
     return state;
 }
 

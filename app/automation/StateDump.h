@@ -18,6 +18,7 @@
 //                        hands and their fingertips in the same space
 //   "panels"             per panel: shown or not
 //   "environmentScenes"  loaded scenes other than the gameplay, start-up, loading and shop scenes
+//   "quests", "offlineEarning", "questBadge"   the meta layer (MetaDump.h)
 
 #include <nlohmann/json.hpp>
 
