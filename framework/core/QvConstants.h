@@ -76,9 +76,12 @@ public:
             static constexpr std::string_view LevelNumber = "QvLevelNumber";      ///< int, default 1
             static constexpr std::string_view Level = "QvLevel";                  ///< int, default 1
             static constexpr std::string_view Points = "QvPoints";                ///< int, default 0
-            static constexpr std::string_view LastActiveTime = "QvLastActiveTime";  ///< string, default ""
+            /// string, default "": local time as "MM/dd/yyyy HH:mm:ss" (offline earnings)
+            static constexpr std::string_view LastActiveTime = "QvLastActiveTime";
             /// The application's package identifier immediately followed by "QvQuest" (string,
-            /// quest JSON), e.g. "com.tarnhold.gameQvQuest".
+            /// quest JSON, Systems::Quest::QvQuestManager). The game's identifier is the constant
+            /// DeviceInfo::kDefaultPackageIdentifier, "com.tarnhold.game", so its key is
+            /// "com.tarnhold.gameQvQuest".
             static std::string Quest();
             static constexpr std::string_view QuestSuffix = "QvQuest";
         };

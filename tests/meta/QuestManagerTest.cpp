@@ -7,7 +7,13 @@
 #include "meta/trackers/TowerMergeTracker.h"
 #include "meta/trackers/WinLevelTracker.h"
 #include "battlefield/Tower.h"
+#include "platform/data/Resources.h"
 #include "platform/log/Log.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace tarnhold::testing {
 namespace {
@@ -195,6 +201,78 @@ TEST_F(QuestManagerTest, TrackersLiveAcrossSceneLoadsWithTheManager) {
     Merge();
     EXPECT_EQ(q->objectives[0]->currentProgress, 0.5f);
     EXPECT_EQ(&quest::QvQuestManager::Instance(), &manager);
+}
+
+}  // namespace
+}  // namespace tarnhold::testing
+
+namespace tarnhold::testing {
+namespace {
+
+class QuestFilesTest : public MetaTest {
+protected:
+    QuestFilesTest() : root(std::filesystem::temp_directory_path() / ("quest-files-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Quests");
+        previousRoot = platform::Resources::Root();
+        platform::Resources::SetRoot(root);
+    }
+    ~QuestFilesTest() override {
+        platform::Resources::SetRoot(previousRoot);
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(root / "Quests" / name) << text; }
+
+    std::filesystem::path root;
+    std::filesystem::path previousRoot;
+};
+
+constexpr const char* kGoodTracker = R"({"type": "TowerMergeTracker", "numberOfMergesForObjectiveCompletion": 2})";
+
+std::string QuestText(int id, const std::string& tracker, const std::string& extra = "") {
+    return R"({"id": )" + std::to_string(id) + R"(, "title": "Q", "isActive": true, )" + extra +
+           R"("objectives": [{"id": 1, "objectiveDescription": "merge", "progressTracker": )" + tracker +
+           R"(}], "rewardsOnCompletion": [{"type": "QvPointsReward", "points": 100}]})";
+}
+
+TEST_F(QuestFilesTest, BadFileIsOneLineNamingFileAndFieldAndTheOthersStillLoad) {
+    Write("Quest 1.json", QuestText(1, kGoodTracker));
+    Write("Quest 2.json", QuestText(2, R"({"type": "TowerMergeTracker", "numberOfMergesForObjectiveCompletion": 0})"));
+    Write("Quest 3.json", QuestText(3, R"({"type": "TowerMergeTracker", "trackingTower": 5})"));
+    Write("Quest 4.json", QuestText(4, R"({"type": "NoSuchTracker"})"));
+    Write("Quest 5.json", QuestText(5, kGoodTracker, R"("rewards": [], )"));
+    Write("Quest 6.json", QuestText(1, kGoodTracker));
+    Write("Quest 7.json", "{ not json");
+    Write("Quest 8.json", QuestText(8, kGoodTracker));
+
+    platform::CaptureLog log;
+    auto& object = platform::GameObject::Create("QvQuestManager");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<quest::QvQuestManager>();
+    manager.autoLoadQuests = true;
+    object.SetActive(true);
+
+    ASSERT_EQ(manager.totalQuests.size(), 2u);
+    EXPECT_EQ(manager.totalQuests[0]->id, 1);
+    EXPECT_EQ(manager.totalQuests[1]->id, 8);
+    EXPECT_EQ(manager.activeQuests.size(), 2u);
+    struct Expected {
+        const char* file;
+        const char* field;
+    };
+    for (const Expected& e : {Expected{"Quest 2.json", "objectives[0].progressTracker.numberOfMergesForObjectiveCompletion"},
+                              Expected{"Quest 3.json", "objectives[0].progressTracker.trackingTower"},
+                              Expected{"Quest 4.json", "objectives[0].progressTracker.type"},
+                              Expected{"Quest 5.json", "rewards"}, Expected{"Quest 6.json", "id"},
+                              Expected{"Quest 7.json", ""}}) {
+        int lines = 0;
+        for (const platform::LogLine& line : log.Lines())
+            if (line.level == platform::LogLevel::Error && line.text.find(e.file) != std::string::npos) {
+                ++lines;
+                EXPECT_NE(line.text.find(e.field), std::string::npos) << line.text;
+            }
+        EXPECT_EQ(lines, 1) << e.file;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The meta layer in the shipped game: quests advance with merges and wins from a fresh
+// installation, and time away pays offline earnings at the next start.
+#include "GameFixture.h"
+
+#include "platform/core/WallClock.h"
+
+#include <cmath>
+
+namespace tarnhold::e2e {
+namespace {
+
+class QuestJourneyTest : public GameFixture {};
+
+// The quest of that id in a dump; null when there is none.
+Json QuestOf(const Json& state, int id) {
+    for (const Json& quest : state["quests"])
+        if (quest["id"] == id) return quest;
+    return nullptr;
+}
+float ProgressOf(const Json& state, int questId, int objectiveId = 1) {
+    const Json quest = QuestOf(state, questId);
+    for (const Json& objective : quest["objectives"])
+        if (objective["id"] == objectiveId) return objective["currentProgress"].get<float>();
+    return -1.0f;
+}
+// Shipped quests these journeys lean on.
+constexpr int kFirstMergeQuest = 1;  // merge 1 pair
+constexpr int kWinLevelQuest = 3;    // win level 2
+
+TEST_F(QuestJourneyTest, MergesAndWinsAdvanceTheShippedQuests) {
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame());
+    Json first = Dump();
+    ASSERT_GE(first["quests"].size(), 10u);
+    for (const Json& quest : first["quests"]) {
+        EXPECT_TRUE(quest["isActive"]) << quest;
+        EXPECT_FALSE(quest["isComplete"]) << quest;
+    }
+    EXPECT_FALSE(first["questBadge"]);
+    EXPECT_EQ(first["offlineEarning"], 0.0);
+
+    ASSERT_TRUE(FightToResult());
+    Json won1 = Dump();
+    EXPECT_FLOAT_EQ(ProgressOf(won1, kWinLevelQuest), 0.5f) << "level 1 of 2 won";
+    ASSERT_NO_FATAL_FAILURE(Press("ContinueButton"));
+    ASSERT_TRUE(WaitForNextLevel());
+
+    ASSERT_NO_FATAL_FAILURE(Press("AgentTowerButton"));
+    ASSERT_TRUE(FightToResult());
+    Json won2 = Dump();
+    ASSERT_TRUE(won2["panels"]["levelCompletePanel"]);
+    EXPECT_TRUE(QuestOf(won2, kWinLevelQuest)["isComplete"]);
+    EXPECT_FALSE(QuestOf(won2, kFirstMergeQuest)["isComplete"]);
+    ASSERT_NO_FATAL_FAILURE(Press("ContinueButton"));
+    ASSERT_TRUE(WaitForNextLevel());
+
+    ASSERT_NO_FATAL_FAILURE(Press("AgentTowerButton"));
+    session->StepFrames(5);
+    app::StepOutcome drag = driver->Drag(4, 3);
+    ASSERT_TRUE(drag.ok) << drag.error;
+    session->StepFrames(10);
+    Json merged = Dump();
+    EXPECT_TRUE(QuestOf(merged, kFirstMergeQuest)["isComplete"]);
+    EXPECT_FLOAT_EQ(ProgressOf(merged, kFirstMergeQuest), 1.0f);
+
+    // What the dump shows is what is stored: a relaunch restores it.
+    std::string error;
+    ASSERT_TRUE(session->Restart(&error)) << error;
+    ASSERT_TRUE(session->StepUntilInteractive());
+    Json relaunched = Dump();
+    EXPECT_EQ(QuestOf(relaunched, kFirstMergeQuest), QuestOf(merged, kFirstMergeQuest));
+    EXPECT_EQ(QuestOf(relaunched, kWinLevelQuest), QuestOf(merged, kWinLevelQuest));
+}
+
+struct AwayCase {
+    const char* name;
+    double hours;
+    int offered;  // whole coins shown
+};
+class OfflineJourney : public GameFixture, public ::testing::WithParamInterface<AwayCase> {
+protected:
+    ~OfflineJourney() override { platform::WallClock::Reset(); }
+};
+
+TEST_P(OfflineJourney, TimeAwayIsPaidAtTheNextStartOnlyAfterAnHour) {
+    const AwayCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame());
+    app::StepOutcome away = driver->Away(c.hours);
+    ASSERT_TRUE(away.ok) << away.error;
+    Json back = Dump();
+    // Real time passes while the test runs, a few seconds at most.
+    EXPECT_EQ(static_cast<int>(std::lround(back["offlineEarning"].get<double>())), c.offered);
+    EXPECT_LT(back["offlineEarning"].get<double>(), c.offered + 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfflineJourney,
+                         ::testing::Values(AwayCase{"ThreeHours", 3.0, 3}, AwayCase{"HalfAnHour", 0.5, 0},
+                                           AwayCase{"ClockSetBack", -5.0, 0}),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnhold::e2e
