@@ -9,7 +9,7 @@ namespace Quorvel::Core {
 void ReportMissingReference(const platform::Component& component, std::string_view field, bool& reported) {
     if (reported) return;
     reported = true;
-    platform::Log::Error("{}: '{}' is not set and the object has none", component.Describe(), field);
+    platform::Log::Error("{}: '{}' is not set", component.Describe(), field);
 }
 
 void ThrowOutOfRange(std::string_view parameter, long long value) {
