@@ -35,12 +35,16 @@ bool Button::IsInteractableInHierarchy() const {
 
 bool Button::Click() {
     if (!IsInteractableInHierarchy()) return false;
-    std::vector<ListenerId> ids;
-    ids.reserve(m_listeners.size());
-    for (const Listener& l : m_listeners) ids.push_back(l.id);
-    for (ListenerId id : ids) {
-        const auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const Listener& l) { return l.id == id; });
-        if (it == m_listeners.end()) continue;
+    // Listeners sit in the order of their ids, so the walk goes by id rather than by position and
+    // needs no copy of the list: one removed before its turn is skipped, one added during the
+    // click (an id from `limit` on) waits for the next click, and a click allocates nothing.
+    const ListenerId limit = m_nextId;
+    ListenerId last = 0;
+    while (true) {
+        const auto it = std::upper_bound(m_listeners.begin(), m_listeners.end(), last,
+                                         [](ListenerId id, const Listener& l) { return id < l.id; });
+        if (it == m_listeners.end() || it->id >= limit) break;
+        last = it->id;
         std::function<void()> fn = it->fn;  // the listener may remove itself while it runs
         try {
             if (fn) fn();
