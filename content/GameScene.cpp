@@ -1,3 +1,4 @@
+#include "content/FrameworkLevelAdapter.h"
 #include "content/Hud.h"
 #include "content/Meta.h"
 #include "content/Presentation.h"
@@ -185,6 +186,7 @@ void BuildGameScene(platform::Scene&) {
     platform::Engine& engine = platform::Engine::Current();
     // The hub first: every manager below subscribes to it when it is enabled.
     GameObject::Create("GameplayEvents").AddComponent<GameplayEvents>();
+    BuildFrameworkFlow();
     BuildCamera();
     BuildGround();
 

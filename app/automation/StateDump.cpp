@@ -8,6 +8,9 @@
 #include "battlefield/TileSavingSystem.h"
 #include "battlefield/Tower.h"
 #include "game/GameManager.h"
+#include "kit/flow/QvGameManager.h"
+#include "kit/flow/QvLevelManager.h"
+#include "kit/ui/QvUIButtonBase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -102,6 +105,9 @@ platform::Button* FindControl(const platform::Engine& engine, std::string_view n
     // Several objects may share a name (a label beside its button): take the first with a button.
     for (platform::GameObject* object : engine.AllObjects()) {
         if (!object->IsAlive() || object->GetName() != name) continue;
+        // A framework button names the interface button it answers, which may sit elsewhere.
+        if (auto* kitButton = object->GetComponent<Quorvel::UI::QvUIButtonBase>(); kitButton && kitButton->button)
+            return kitButton->button.Get();
         if (auto* button = object->GetComponent<platform::Button>()) return button;
         if (auto* button = object->GetComponentInChildren<platform::Button>(true)) return button;
     }
@@ -118,9 +124,20 @@ Json DumpStored() {
     return stored;
 }
 
+Json DumpFramework() {
+    using Quorvel::Flow::QvGameManager;
+    const Quorvel::Flow::QvLevelManager* levels = Quorvel::Flow::QvLevelManager::Instance();
+    return {{"Points", QvGameManager::Points()},
+            {"WinCount", QvGameManager::WinCount()},
+            {"CurrentLevel", QvGameManager::CurrentLevel()},
+            {"LevelNumber", QvGameManager::LevelNumber()},
+            {"LevelState", levels ? Json(static_cast<int>(levels->LevelState())) : Json(nullptr)}};
+}
+
 Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     Json state;
     state["stored"] = DumpStored();
+    state["framework"] = DumpFramework();
 
     GameManager* manager = GameManager::Instance().Get();
     state["PlayerTowers"] = manager ? Json(manager->PlayerTowers) : Json(nullptr);

@@ -2,6 +2,9 @@
 // The state dump: one JSON object with what a scenario, the bot or a test wants to see of the
 // game right now. Reading it changes nothing.
 //
+//   "framework"          the framework's stored {"Points", "WinCount", "CurrentLevel", "LevelNumber"}
+//                        and "LevelState", the live level manager's state as its number (null
+//                        without one)
 //   "stored"             every stored key of the game controller and "TilesData", as the accessors
 //                        read them (their default where a key is absent; TilesData parsed when it
 //                        is JSON, else its text)
@@ -50,11 +53,14 @@ inline constexpr std::array<std::string_view, 5> kNonEnvironmentScenes = {"Tarnh
 
 /// The first live object with that name, active or not; nullptr if none.
 platform::GameObject* FindNamedObject(const platform::Engine& engine, std::string_view name);
-/// The Button of a named control: on the object itself or below it, active or not.
+/// The Button of a named control: the one a framework button on the object names, else on the
+/// object itself or below it, active or not.
 platform::Button* FindControl(const platform::Engine& engine, std::string_view name);
 
 /// The stored values only (the "stored" member of the dump).
 Json DumpStored();
+/// The framework's values (the "framework" member of the dump).
+Json DumpFramework();
 /// The whole state. `startupScene` is left out of "environmentScenes" too.
 Json DumpState(platform::Engine& engine, std::string_view startupScene = {});
 

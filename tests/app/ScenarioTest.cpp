@@ -5,6 +5,11 @@
 #include "app/automation/GameSession.h"
 #include "app/automation/Scenario.h"
 
+#include "framework/events/IQvEventListener.h"
+#include "framework/events/QvEventManager.h"
+#include "framework/events/QvUIButtonEvent.h"
+#include "kit/flow/QvLevelManager.h"
+#include "kit/ui/QvNextButton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -39,6 +44,16 @@ public:
     }
 };
 
+// Counts framework button presses (QvUIButtonEvent) in the stored settings.
+class KitPressRecorder : public platform::Component, public Quorvel::Events::IQvEventListener<Quorvel::Events::QvUIButtonEvent> {
+public:
+    void OnEnable() override { Quorvel::Events::QvEventStartListening<Quorvel::Events::QvUIButtonEvent>(this); }
+    void OnDisable() override { Quorvel::Events::QvEventStopListening<Quorvel::Events::QvUIButtonEvent>(this); }
+    void OnQvEvent(Quorvel::Events::QvUIButtonEvent e) override {
+        if (e.ButtonType) StoredSettings::SetInt("test.kit." + e.ButtonType->GetGameObject().GetName(), 1);
+    }
+};
+
 platform::RectTransform& Element(const std::string& name, platform::Transform& parent, glm::vec2 topLeft) {
     platform::RectTransform& rt = platform::RectTransform::Create(name, &parent);
     rt.SetAnchors({0, 0}, {0, 0});
@@ -69,6 +84,11 @@ void BuildMini(platform::Scene&) {
     MakeButton("ShopButton", mainPanel.GetTransform(), {10, 200});
     // Drawn after the shop button and over it.
     MakeButton("ClaimButton", mainPanel.GetTransform(), {20, 210});
+
+    // A framework button whose interface button is another object's.
+    platform::Button& face = MakeButton("KitNextFace", mainPanel.GetTransform(), {10, 400});
+    platform::GameObject::Create("KitNextButton").AddComponent<Quorvel::UI::QvNextButton>().button = face;
+    platform::GameObject::Create("KitPresses").AddComponent<KitPressRecorder>();
 
     platform::RectTransform& failed = Element("levelFailedPanel", root, {0, 0});
     MakeButton("RetryButton", failed.GetTransform(), {10, 300});
@@ -119,6 +139,7 @@ TEST_F(ScenarioTest, PressGoesThroughHitTestingAndSaysWhyItFailed) {
         {"DinoTowerButton", "'DinoTowerButton' is not interactable"},
         {"ShopButton", "'ShopButton' is covered by 'ClaimButton'"},
         {"ClaimButton", nullptr},
+        {"KitNextButton", nullptr},
     };
     GameSession session = Session();
     ASSERT_TRUE(session.Start());
@@ -135,6 +156,27 @@ TEST_F(ScenarioTest, PressGoesThroughHitTestingAndSaysWhyItFailed) {
         }
         EXPECT_EQ(StoredSettings::GetInt("test.clicks"), expectedClicks) << "after " << c.control;
     }
+    EXPECT_EQ(StoredSettings::GetInt("test.kit.KitNextButton"), 1) << "the framework button answered its press";
+}
+
+TEST_F(ScenarioTest, DumpShowsTheFrameworkValuesAndTheLiveLevelState) {
+    GameSession session = Session();
+    ASSERT_TRUE(session.Start());
+    ScenarioResult result = Play(session, R"({"steps": [
+        {"dump": "none"},
+        {"store": {"QvPoints": 30, "QvPlayerWinCount": 3, "QvLevel": 4, "QvLevelNumber": 9}},
+        {"dump": "stored"}
+    ]})");
+    EXPECT_EQ(result.report["dumps"]["none"]["framework"],
+              (Json{{"Points", 0}, {"WinCount", 0}, {"CurrentLevel", 1}, {"LevelNumber", 1}, {"LevelState", nullptr}}));
+    EXPECT_EQ(result.report["dumps"]["stored"]["framework"],
+              (Json{{"Points", 30}, {"WinCount", 3}, {"CurrentLevel", 4}, {"LevelNumber", 9}, {"LevelState", nullptr}}));
+
+    platform::GameObject::Create("Levels").AddComponent<Quorvel::Flow::QvLevelManager>().directGameplay = true;
+    session.StepFrame();
+    EXPECT_EQ(GameDriver(session).Dump()["framework"]["LevelState"], 0) << "Start";
+    session.StepSeconds(2.5f);
+    EXPECT_EQ(GameDriver(session).Dump()["framework"]["LevelState"], 2) << "Progress";
 }
 
 TEST_F(ScenarioTest, StepsRunInOrderAndAFailedStepDoesNotStopTheRest) {
