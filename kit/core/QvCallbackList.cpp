@@ -15,7 +15,7 @@ QvCallbackList& QvCallbackList::operator=(const QvCallbackList& other) {
     if (this == &other) return *this;
     QvCallbackList copy(other);
     Clear();
-    for (Entry& e : copy._entries) _entries.push_back(std::move(e));
+    for (Entry& e : copy._entries) (_walking > 0 ? _joining : _entries).push_back(std::move(e));
     _count = copy._count;
     _nextId = std::max(_nextId, copy._nextId);
     return *this;

@@ -61,7 +61,7 @@ std::string WallClock::FormatInvariant(TimePoint instant) {
     const std::time_t seconds = Clock::to_time_t(instant);
     std::tm local{};
     if (!localtime_r(&seconds, &local)) return {};
-    char text[32];
+    char text[64];  // room for any int fields the compiler cannot rule out
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
