@@ -140,7 +140,7 @@ TEST_F(UiTabsTest, TabButtonWithoutPanelOpensNothingAndSwitchEventsActOnlyOnTheN
     Events::QvOpenTabButtonEvent::Disable(shop.button);
     EXPECT_FALSE(shop.button->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(quests.button->GetGameObject().IsActiveSelf());
-    // A disabled tab button is off the bus: only QvOpenTabButtonEvent for it... from nobody.
+    // A hidden tab button is off the bus: nothing can switch it back on but a direct call.
     EXPECT_FALSE(Events::QvEventManager::SubscriptionExists<Events::QvOpenTabButtonEvent>(shop.button));
     shop.button->EnableButton();
     Events::QvOpenTabButtonEvent::Disable(quests.button);
