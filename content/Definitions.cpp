@@ -13,6 +13,12 @@
 #include <set>
 #include <sstream>
 
+// The renderer knows nothing of files; its configuration reads as a plain record here.
+namespace platform {
+TARNHOLD_JSON_RECORD_NON_INTRUSIVE(RenderPipelineSettings, name, msaaSamples, renderScale, particleBudget, outlineScale,
+                                   bloomDivisor)
+}  // namespace platform
+
 namespace tarnhold::content {
 namespace {
 
@@ -195,6 +201,43 @@ void CheckLevelFiles(int maxLevelId, int maxEnvironmentId, const TowerCatalogue&
     }
     for (int id = 1; id <= maxLevelId; ++id)
         if (!ids.contains(id)) report.Add(std::string(kLevelsFolder) + ": no level has id " + std::to_string(id));
+}
+
+RenderPipelineAssets LoadRenderPipelines(DefinitionReport& report) {
+    RenderPipelineAssets assets;
+    const std::string label = kRenderPipelinesFile;
+    std::optional<platform::JsonValue> json = ReadJson(platform::Resources::Root() / kRenderPipelinesFile, label, report);
+    if (!json) return assets;
+    if (!json->is_object()) {
+        report.Add(label + ": must be an object with \"low\", \"medium\" and \"high\"");
+        return assets;
+    }
+    for (auto [key, slot] : {std::pair{"low", &assets.low}, std::pair{"medium", &assets.medium}, std::pair{"high", &assets.high}}) {
+        auto it = json->find(key);
+        if (it == json->end()) {
+            report.Add(label + ": " + key + " is missing");
+            continue;
+        }
+        platform::JsonResult<platform::RenderPipelineSettings> read = platform::FromJsonValue<platform::RenderPipelineSettings>(*it);
+        if (!read) {
+            report.Add(label + ": " + key + ": " + read.Error());
+            continue;
+        }
+        const platform::RenderPipelineSettings& settings = read.Value();
+        const std::size_t before = report.errors.size();
+        auto fail = [&](const char* field, const std::string& what) { report.Add(label + ": " + key + "." + field + " " + what); };
+        if (settings.msaaSamples != 1 && settings.msaaSamples != 2 && settings.msaaSamples != 4 && settings.msaaSamples != 8)
+            fail("msaaSamples", "must be 1, 2, 4 or 8, is " + std::to_string(settings.msaaSamples));
+        if (!(settings.renderScale >= 0.25f && settings.renderScale <= 2.0f))
+            fail("renderScale", "must be from 0.25 to 2, is " + std::to_string(settings.renderScale));
+        if (settings.particleBudget < 0) fail("particleBudget", "must not be negative, is " + std::to_string(settings.particleBudget));
+        if (!(settings.outlineScale >= 0.0f && settings.outlineScale <= 4.0f))
+            fail("outlineScale", "must be from 0 to 4, is " + std::to_string(settings.outlineScale));
+        if (settings.bloomDivisor < 2 || settings.bloomDivisor > 8)
+            fail("bloomDivisor", "must be from 2 to 8, is " + std::to_string(settings.bloomDivisor));
+        if (report.errors.size() == before) *slot = settings;
+    }
+    return assets;
 }
 
 }  // namespace tarnhold::content

@@ -5,14 +5,17 @@
 //   Towers/EnemyAgent/, Towers/EnemyDino/  the enemy's
 //   Levels Data/                           one file per level (read by the level loader)
 //   Environments/                          the environment records: id, scene name, icon name
+//   Graphics/Render Pipelines.json         the renderer's Low, Medium and High configurations
 //
 // Every check names the file and the field it found wrong, logs it as an error and collects it,
 // so a broken file is never silently dropped: the game keeps running on the files that are good.
 
 #include "battlefield/TowerData.h"
 #include "battlefield/TowerType.h"
+#include "platform/render/RenderFrame.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,7 @@ inline constexpr const char* kEnemyAgentTowersFolder = "Towers/EnemyAgent/";
 inline constexpr const char* kEnemyDinoTowersFolder = "Towers/EnemyDino/";
 inline constexpr const char* kLevelsFolder = "Levels Data/";
 inline constexpr const char* kEnvironmentsFolder = "Environments/";
+inline constexpr const char* kRenderPipelinesFile = "Graphics/Render Pipelines.json";
 
 /// Tiles per base; level layouts name enemy tiles 1 to kTilesPerBase.
 inline constexpr int kTilesPerBase = 15;
@@ -78,5 +82,16 @@ std::vector<EnvironmentRecord> LoadEnvironmentRecords(const std::function<bool(s
 /// `maxLevelId` without gaps or repeats.
 void CheckLevelFiles(int maxLevelId, int maxEnvironmentId, const TowerCatalogue& enemyAgents,
                      const TowerCatalogue& enemyDinos, DefinitionReport& report);
+
+/// The renderer's configuration of each quality profile.
+struct RenderPipelineAssets {
+    std::optional<platform::RenderPipelineSettings> low, medium, high;
+};
+
+/// Reads kRenderPipelinesFile: an object with "low", "medium" and "high", each a configuration
+/// (name, msaaSamples 1/2/4/8, renderScale 0.25..2, particleBudget >= 0, outlineScale 0..4,
+/// bloomDivisor 2..8; an absent member keeps RenderPipelineSettings' default). A profile that is
+/// missing or has a bad member stays unset.
+RenderPipelineAssets LoadRenderPipelines(DefinitionReport& report);
 
 }  // namespace tarnhold::content

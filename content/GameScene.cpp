@@ -1,4 +1,5 @@
 #include "content/FrameworkLevelAdapter.h"
+#include "content/Graphics.h"
 #include "content/Hud.h"
 #include "content/Meta.h"
 #include "content/Presentation.h"
@@ -51,6 +52,7 @@ void BuildCamera() {
     camera.farClipPlane = 200.0f;
     camera.backgroundColor = {0.53f, 0.78f, 0.95f, 1.0f};
     object.AddComponent<FitCameraWidth>().referenceFieldOfView = camera.fieldOfView;
+    AddCameraSettings(object);
 
     auto& light = GameObject::Create("Directional Light");
     light.GetTransform().SetEulerAngles({55.0f, 35.0f, 0.0f});
@@ -187,12 +189,15 @@ void BuildGameScene(platform::Scene&) {
     // The hub first: every manager below subscribes to it when it is enabled.
     GameObject::Create("GameplayEvents").AddComponent<GameplayEvents>();
     BuildFrameworkFlow();
+    // Kept from the start-up scene when the game came through it; this one then bows out.
+    AddGraphicalSettings();
     BuildCamera();
     BuildGround();
 
     PlayerBase& playerBase = BuildBase<PlayerBase>("PlayerBase", false);
     EnemyBase& enemyBase = BuildBase<EnemyBase>("EnemyBase", true);
     Hud hud = BuildHud();
+    AddScreenFit();
 
     auto& managers = GameObject::Create("Managers");
     auto& levelManager = GameObject::Create("LevelManager", managers.GetTransform()).AddComponent<LevelManager>();

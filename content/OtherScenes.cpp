@@ -1,3 +1,4 @@
+#include "content/Graphics.h"
 #include "content/Scenes.h"
 #include "content/Widgets.h"
 #include "content/art/Materials.h"
@@ -44,6 +45,7 @@ void PlainCamera(glm::vec4 background) {
     auto& object = GameObject::Create("Main Camera");
     object.SetTag("MainCamera");
     object.AddComponent<platform::Camera>().backgroundColor = background;
+    AddCameraSettings(object);
 }
 
 // A small fixed-seed generator: the scenery stands in the same places on every run.
@@ -72,6 +74,9 @@ void BuildStartupScene(platform::Scene&) {
     // The hub is made here so that it exists before anything in the gameplay scene subscribes,
     // and lives on across the switch.
     GameObject::Create("GameplayEvents").AddComponent<GameplayEvents>();
+    // The quality profile is chosen before any camera of the game needs it.
+    AddGraphicalSettings();
+    BuildDiagnostics();
     PlainCamera({0.16f, 0.32f, 0.5f, 1.0f});
     platform::Transform& canvas = ScreenCanvas("StartupCanvas");
     auto& panel = Fill("loadingPanel", canvas);
@@ -91,6 +96,7 @@ void BuildStartupScene(platform::Scene&) {
     loading.sceneName = "Tarnhold";
     // The bar fills slowly enough to be read while the gameplay scene loads behind it.
     loading.fillingSpeed = 1.5f;
+    AddScreenFit();
 }
 
 void BuildEnvironmentScene(platform::Scene&, int environmentId) {
@@ -179,6 +185,7 @@ void BuildShopScene(platform::Scene&) {
         if (Shop* s = shopRef.Get()) s->Back();
     });
     ChildLabel(back.GetTransform(), "BACK", 72);
+    AddScreenFit();
 }
 
 }  // namespace tarnhold::content

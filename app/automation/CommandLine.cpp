@@ -99,6 +99,14 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
                 return fail("--size wants WIDTHxHEIGHT in points, each from 1 to " + std::to_string(Options::kMaxSide) +
                             ", not '" + std::string(v) + "'");
             o.size = std::pair{width, height};
+        } else if (name == "--quality") {
+            if (!value(v)) return result;
+            if (v != "auto" && v != "low" && v != "medium" && v != "high")
+                return fail("--quality wants auto, low, medium or high, not '" + std::string(v) + "'");
+            o.quality = std::string(v);
+        } else if (name == "--diagnostics") {
+            if (!flag()) return result;
+            o.diagnostics = true;
         } else if (name == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = std::string(v);
@@ -136,6 +144,9 @@ std::string UsageText() {
            "  --script FILE       play the scenario in FILE (JSON: {\"steps\": [...]}) from the first\n"
            "                      screen that offers a control\n"
            "  --report FILE       write what the scenario did as JSON (needs --script)\n"
+           "  --quality Q         graphics quality: auto (by the device's memory), low, medium or high;\n"
+           "                      kept for later runs\n"
+           "  --diagnostics       show the device figures and frames per second (F3 toggles them)\n"
            "  --autoplay          let the bot play, one line per level\n"
            "  --levels N          stop the bot after N levels (needs --autoplay)\n"
            "  --autoplay-lose-every N\n"

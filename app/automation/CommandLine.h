@@ -35,6 +35,11 @@ struct Options {
     /// Window (or offscreen screen) size in points, "WIDTHxHEIGHT"; unset: 540x960.
     std::optional<std::pair<int, int>> size;
     static constexpr int kMaxSide = 8192;
+    /// "auto", "low", "medium" or "high": stored as the player's graphics quality (auto gives the
+    /// choice back to the device's memory); unset leaves the stored choice as it is.
+    std::optional<std::string> quality;
+    /// Shows the device figures and the frame rate over the interface (F3 in a window toggles them).
+    bool diagnostics = false;
 
     static constexpr int kDefaultHeadlessLevels = 5;
 };

@@ -1,6 +1,8 @@
 #include "app/automation/GameSession.h"
 
 #include "app/automation/StateDump.h"
+#include "device/DiagnosticsOverlay.h"
+#include "device/GraphicalSettings.h"
 #include "platform/ui/Button.h"
 #include "services/LocalPublisherSdk.h"
 #include "services/PublisherSdk.h"
@@ -72,6 +74,7 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     } else {
         m_store = &engine.AddService<platform::SettingsStore>();
     }
+    if (m_config.quality) m_store->SetString(GraphicalSettings::kQualityKey, *m_config.quality);
     m_input = &engine.AddService<platform::InputService>();
     m_ui = &engine.AddService<platform::UiSystem>();
     engine.AddService<platform::PhysicsWorld>();
@@ -110,6 +113,9 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     // The desktop game's advertisements are the local cards; a scene that brings its own SDK
     // (tests install a scripted one) keeps it.
     if (m_config.localAdvertisements && !PublisherSdk::HasInstance()) LocalPublisherSdk::Create();
+    if (m_config.diagnostics) {
+        if (DiagnosticsOverlay* overlay = DiagnosticsOverlay::Find()) overlay->SetShown(true);
+    }
     return true;
 }
 

@@ -51,6 +51,11 @@ struct SessionConfig {
     int height = 960;
     /// Installs the desktop advertisement cards when the scenes bring no publisher SDK.
     bool localAdvertisements = true;
+    /// Stored as the player's graphics quality before the game starts ("auto", "low", "medium",
+    /// "high"); unset keeps what is stored.
+    std::optional<std::string> quality;
+    /// Shows the diagnostics overlay from the start.
+    bool diagnostics = false;
     GameContent content;
 };
 

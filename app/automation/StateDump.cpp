@@ -7,6 +7,8 @@
 #include "battlefield/Tile.h"
 #include "battlefield/TileSavingSystem.h"
 #include "battlefield/Tower.h"
+#include "device/FpsCounter.h"
+#include "device/GraphicalSettings.h"
 #include "game/GameManager.h"
 #include "kit/flow/QvGameManager.h"
 #include "kit/flow/QvLevelManager.h"
@@ -14,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -91,6 +94,41 @@ Json HandEntry(const platform::Engine& engine, std::string_view name) {
     if (!rect) return {{"visible", false}, {"x", nullptr}, {"y", nullptr}};
     const glm::vec2 tip = rect->GetScreenPosition();
     return {{"visible", hand->IsActiveInHierarchy()}, {"x", tip.x}, {"y", tip.y}};
+}
+
+const char* AntialiasingName(platform::AntialiasingMode mode) {
+    switch (mode) {
+        case platform::AntialiasingMode::None: return "None";
+        case platform::AntialiasingMode::Fast: return "FXAA";
+        case platform::AntialiasingMode::Subpixel: return "SMAA";
+    }
+    return "Unknown";
+}
+
+const char* QualityName(platform::AntialiasingQuality quality) {
+    switch (quality) {
+        case platform::AntialiasingQuality::Low: return "Low";
+        case platform::AntialiasingQuality::Medium: return "Medium";
+        case platform::AntialiasingQuality::High: return "High";
+    }
+    return "Unknown";
+}
+
+Json DumpGraphics(const platform::Engine& engine) {
+    Json graphics;
+    graphics["profile"] = std::string(ProfileName(GraphicalSettings::CurrentProfile()));
+    const platform::Camera* camera = platform::Camera::Main();
+    if (camera) {
+        graphics["antialiasing"] = {{"mode", AntialiasingName(camera->renderData.antialiasing)},
+                                    {"quality", QualityName(camera->renderData.antialiasingQuality)}};
+        graphics["postProcessing"] = camera->renderData.postProcessing;
+    } else {
+        graphics["antialiasing"] = nullptr;
+        graphics["postProcessing"] = nullptr;
+    }
+    const FpsCounter* counter = engine.FindObjectOfType<FpsCounter>();
+    graphics["fps"] = counter && counter->LastFps() ? Json(*counter->LastFps()) : Json(nullptr);
+    return graphics;
 }
 
 }  // namespace
@@ -194,6 +232,7 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     }
     state["environmentScenes"] = std::move(environments);
     DumpMeta(engine, state);
+    state["graphics"] = DumpGraphics(engine);
     return state;
 }
 

@@ -22,6 +22,9 @@
 //   "panels"             per panel: shown or not
 //   "environmentScenes"  loaded scenes other than the gameplay, start-up, loading and shop scenes
 //   "quests", "offlineEarning", "questBadge"   the meta layer (MetaDump.h)
+//   "graphics"           {"profile": "Low"|"Medium"|"High", "antialiasing": {"mode": "None"|"FXAA"|
+//                        "SMAA", "quality": "Low"|"Medium"|"High"}, "postProcessing", "fps"} of the
+//                        main camera (null members without one; "fps" null before the first sample)
 
 #include <nlohmann/json.hpp>
 

@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
     config.dataFolder = platform::DataFolder::Resolve(options.dataDir);
     config.seed = options.seed;
     if (options.size) std::tie(config.width, config.height) = *options.size;
+    config.quality = options.quality;
+    config.diagnostics = options.diagnostics;
     config.content = {tarnhold::content::RegisterGame, tarnhold::content::kStartupScene};
 
     GameSession session(config);

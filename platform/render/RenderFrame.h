@@ -24,11 +24,20 @@ struct FogSettings {
     float end = 150.0f;                        ///< metres: fully fogged
 };
 
-/// The render-pipeline asset the device profile switches between.
+/// The render-pipeline asset the device profile switches between. What a camera adds on top
+/// (antialiasing, post-processing) is the camera's own (CameraRenderData).
 struct RenderPipelineSettings {
     std::string name = "Default";
     int msaaSamples = 1;      ///< 1, 2, 4 or 8 (clamped to what the GPU offers)
-    float renderScale = 1.0f; ///< 0.25..2, the 3D scene's resolution relative to the screen
+    float renderScale = 1.0f; ///< 0.25..2, the 3D scene's resolution relative to the screen; the
+                              ///< interface is always drawn at the screen's own
+    /// Particles drawn per frame over all systems (0: no limit). Past it every system is thinned
+    /// evenly, so a burst never vanishes while another one fills the budget.
+    int particleBudget = 0;
+    /// Multiplies outline widths (0 draws no outlines); 0..4.
+    float outlineScale = 1.0f;
+    /// Bloom works at the scene's resolution divided by this: 2 (finer, dearer) to 8.
+    int bloomDivisor = 4;
 };
 
 /// Per-instance values the lit shader reads (96 bytes).

@@ -49,6 +49,12 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     ParseResult careless = Parse({"--autoplay", "--autoplay-lose-every=3"});
     ASSERT_TRUE(careless.Ok()) << careless.error;
     EXPECT_EQ(careless.options.autoplayLoseEvery, 3);
+
+    ParseResult graphics = Parse({"--quality=high", "--diagnostics"});
+    ASSERT_TRUE(graphics.Ok()) << graphics.error;
+    EXPECT_EQ(graphics.options.quality, "high");
+    EXPECT_TRUE(graphics.options.diagnostics);
+    EXPECT_FALSE(Parse({}).options.quality) << "without the option the stored choice stands";
 }
 
 TEST(CommandLine, HelpWinsOverEverythingElse) {
@@ -89,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadCase{{"--size", "540"}, "--size wants WIDTHxHEIGHT"},
                                            BadCase{{"--size", "0x960"}, "not '0x960'"},
                                            BadCase{{"--size", "540x9000"}, "from 1 to 8192"},
-                                           BadCase{{"--size", "540x960x2"}, "--size wants"}));
+                                           BadCase{{"--size", "540x960x2"}, "--size wants"},
+                                           BadCase{{"--quality", "ultra"}, "auto, low, medium or high, not 'ultra'"},
+                                           BadCase{{"--quality"}, "--quality needs a value"},
+                                           BadCase{{"--diagnostics=on"}, "--diagnostics takes no value"}));
 
 }  // namespace
 }  // namespace tarnhold::app

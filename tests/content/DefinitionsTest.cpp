@@ -90,6 +90,20 @@ TEST_F(ContentTest, EnvironmentRecordsNameRegisteredScenes) {
     }
 }
 
+TEST_F(ContentTest, RenderPipelinesGrowDearerFromLowToHigh) {
+    DefinitionReport report;
+    const RenderPipelineAssets assets = LoadRenderPipelines(report);
+    EXPECT_TRUE(report.Ok()) << report.errors.front();
+    ASSERT_TRUE(assets.low && assets.medium && assets.high);
+    EXPECT_EQ(assets.low->name, "Low");
+    EXPECT_EQ(assets.medium->name, "Medium");
+    EXPECT_EQ(assets.high->name, "High");
+    EXPECT_LT(assets.low->renderScale, assets.medium->renderScale);
+    EXPECT_LT(assets.medium->renderScale, assets.high->renderScale);
+    EXPECT_LT(assets.low->particleBudget, assets.medium->particleBudget);
+    EXPECT_EQ(assets.high->particleBudget, 0) << "High draws every particle";
+}
+
 // Broken definitions in a scratch content root: each must be reported with its file and field.
 class BrokenDefinitions : public ContentTest {
 protected:
@@ -177,6 +191,26 @@ TEST_F(BrokenDefinitions, LevelFilesNameTheFileAndField) {
     for (const auto& [file, field] : expected) EXPECT_TRUE(Mentions(report, file, field)) << file << " / " << field;
     EXPECT_FALSE(Mentions(report, "Level 1.json", ""));
     EXPECT_FALSE(Mentions(report, "Level 6.json", ""));
+}
+
+TEST_F(BrokenDefinitions, RenderPipelinesNameTheProfileAndField) {
+    Write(kRenderPipelinesFile, R"({"low": {"name": "Low", "renderScale": 0.1},
+                                    "medium": {"name": "Medium", "msaaSamples": 3, "bloomDivisor": 1},
+                                    "high": {"name": "High", "particleBudget": "many"}})");
+    DefinitionReport report;
+    RenderPipelineAssets assets = LoadRenderPipelines(report);
+    for (const char* field : {"low.renderScale", "medium.msaaSamples", "medium.bloomDivisor"})
+        EXPECT_TRUE(Mentions(report, "Render Pipelines.json", field)) << field;
+    EXPECT_TRUE(Mentions(report, "Render Pipelines.json: high:", "'particleBudget'"));
+    EXPECT_FALSE(assets.low || assets.medium || assets.high) << "a bad configuration is left out";
+
+    Write(kRenderPipelinesFile, R"({"low": {"name": "Just low"}})");
+    DefinitionReport missing;
+    assets = LoadRenderPipelines(missing);
+    EXPECT_TRUE(Mentions(missing, "Render Pipelines.json", "medium is missing"));
+    EXPECT_TRUE(Mentions(missing, "Render Pipelines.json", "high is missing"));
+    ASSERT_TRUE(assets.low);
+    EXPECT_EQ(assets.low->renderScale, 1.0f) << "absent members keep their defaults";
 }
 
 }  // namespace

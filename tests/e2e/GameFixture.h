@@ -55,6 +55,7 @@ protected:
         config.width = screenSize.x;
         config.height = screenSize.y;
         config.content = {content::RegisterGame, content::kStartupScene};
+        if (configure) configure(config);
         return config;
     }
 
@@ -113,6 +114,8 @@ protected:
 
     /// Screen size in points of the next start: portrait 9:16 unless a test changes it.
     glm::ivec2 screenSize{540, 960};
+    /// Changes to the session's configuration of the next start (options of the program).
+    std::function<void(app::SessionConfig&)> configure;
     std::filesystem::path folder;
     std::unique_ptr<app::GameSession> session;
     std::unique_ptr<app::GameDriver> driver;
