@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/MetaHud.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "platform/core/Engine.h"
@@ -8,6 +9,7 @@ namespace tarnhold::content {
 
 void RegisterGame(platform::Engine& engine) {
     RegisterTemplates(engine);
+    RegisterMetaTemplates(engine);
     platform::SceneManager& scenes = engine.Scenes();
     scenes.Register(kStartupScene, BuildStartupScene);
     scenes.Register(kGameScene, BuildGameScene);

@@ -252,7 +252,7 @@ void BuildGameScene(platform::Scene&) {
     gm.grabber = platform::Ref<platform::Component>(&grabber);
     gm.maxEnvironmentId = kMaxEnvironmentId;
     LinkController(gm, hud, levelManager, playerBase);
-    BuildMetaSystems();
+    BuildMetaSystems(hud);
     if (!report.Ok())
         platform::Log::Error("Tarnhold: {} problem(s) in the definitions; the game runs on the files that are good",
                              report.errors.size());

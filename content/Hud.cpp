@@ -1,5 +1,6 @@
 #include "content/Hud.h"
 
+#include "content/MetaHud.h"
 #include "content/Presentation.h"
 #include "content/Widgets.h"
 #include "content/art/Sprites.h"
@@ -8,6 +9,7 @@
 #include "levels/LevelNumberInfo.h"
 #include "levels/Loading.h"
 #include "levels/Loading2.h"
+#include "meta/offline/OfflineEarningPanel.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
@@ -477,6 +479,7 @@ Hud BuildHud() {
     BuildResultPanels(root, ui);
     hud.loading = BuildLoadingPanel(root, ui);
     hud.loading2 = BuildOverlay(root);
+    hud.offlineEarningPanel = BuildMetaHud(root, mainPanel.GetTransform(), click);
     return hud;
 }
 

@@ -12,6 +12,10 @@ class Canvas;
 class GameObject;
 }  // namespace platform
 
+namespace Quorvel::Systems::OfflineEarning {
+class OfflineEarningPanel;
+}
+
 namespace tarnhold {
 class Loading;
 class Loading2;
@@ -28,6 +32,8 @@ struct Hud {
     platform::Ref<platform::Canvas> floatingCanvas;
     /// The button click sound every control shares.
     platform::Ref<platform::AudioSource> clickSound;
+    /// The panel the offline earning manager offers its payment on (MetaHud.h).
+    platform::Ref<Quorvel::Systems::OfflineEarning::OfflineEarningPanel> offlineEarningPanel;
 };
 
 /// Builds the interface in the scene being built. The UIManager's references are all set; the

@@ -1,6 +1,8 @@
 #include "content/Meta.h"
 
+#include "content/Hud.h"
 #include "content/art/Sprites.h"
+#include "meta/offline/OfflineEarningPanel.h"
 #include "meta/offline/QvOfflineEarningManager.h"
 #include "meta/quests/QvQuestManager.h"
 #include "meta/time/QvGlobalTimeManager.h"
@@ -26,7 +28,7 @@ platform::Sprite QuestIcon(std::string_view name) {
 
 }  // namespace
 
-void BuildMetaSystems() {
+void BuildMetaSystems(const Hud& hud) {
     auto& quests = platform::GameObject::Create("QvQuestManager");
     auto& questManager = quests.AddComponent<Quorvel::Systems::Quest::QvQuestManager>();
     questManager.autoLoadQuests = true;
@@ -34,7 +36,9 @@ void BuildMetaSystems() {
     questManager.iconLookup = QuestIcon;
 
     // The defaults: a coin an hour away, at most 100 coins a payment.
-    platform::GameObject::Create("QvOfflineEarningManager").AddComponent<Quorvel::Systems::OfflineEarning::QvOfflineEarningManager>();
+    auto& offline = platform::GameObject::Create("QvOfflineEarningManager")
+                        .AddComponent<Quorvel::Systems::OfflineEarning::QvOfflineEarningManager>();
+    offline.offlineEarningPanel = hud.offlineEarningPanel;
 
     platform::GameObject::Create("QvGlobalTimeManager").AddComponent<Quorvel::Systems::GlobalTime::QvGlobalTimeManager>();
 }

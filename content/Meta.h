@@ -7,6 +7,9 @@ namespace tarnhold::content {
 
 inline constexpr const char* kQuestsFolder = "Quests/";
 
-void BuildMetaSystems();
+struct Hud;
+
+/// `hud` brings the offline earning panel.
+void BuildMetaSystems(const Hud& hud);
 
 }  // namespace tarnhold::content

@@ -41,14 +41,18 @@ namespace tarnhold::app {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr std::array<std::string_view, 14> kControlNames = {
+inline constexpr std::array<std::string_view, 17> kControlNames = {
     "BattleButton",      "AgentTowerButton",   "DinoTowerButton",          "AgentTowerButtonRewarded",
     "DinoTowerButtonRewarded", "FastForwardButton", "SoundButton",          "ContinueButton",
     "ClaimButton",       "NoClaimButton",      "RetryButton",              "RestartButton",
-    "PrivacyPolicyButton", "ShopButton"};
+    "PrivacyPolicyButton", "ShopButton",
+    // The meta layer's; the quest rows' "QuestClaimButton:<id>" and "QuestGoButton:<id>" are
+    // pressed by name as well, but are left out here since their number follows the quests.
+    "QuestPanelButton", "QuestPanelCloseButton", "OfflineEarningClaimButton"};
 
-inline constexpr std::array<std::string_view, 5> kPanelNames = {
-    "mainPanel", "levelCompletePanel", "levelCompletePanelWithRewardSys", "levelFailedPanel", "loadingPanel"};
+inline constexpr std::array<std::string_view, 7> kPanelNames = {
+    "mainPanel", "levelCompletePanel", "levelCompletePanelWithRewardSys", "levelFailedPanel", "loadingPanel",
+    "questPanel", "offlineEarningPanel"};
 
 /// Scenes that are never environments.
 inline constexpr std::array<std::string_view, 5> kNonEnvironmentScenes = {"Tarnhold", "Loading", "sHOP", "Untitled",

@@ -2,6 +2,8 @@
 
 #include "framework/core/QvConstants.h"
 #include "framework/core/QvDevelopment.h"
+#include "framework/events/QvEventManager.h"
+#include "meta/offline/QvOfflineEarningClaimButton.h"
 #include "platform/log/Log.h"
 #include "platform/storage/StoredSettings.h"
 #include "ui/UiSupport.h"
@@ -17,15 +19,15 @@ namespace {
 
 using platform::WallClock;
 
-// Rounded to the nearest whole coin, halves to the even one (2.5 pays 2, 3.5 pays 4).
-int WholeCoins(float amount) {
+}  // namespace
+
+int QvOfflineEarningManager::WholeCoins(float amount) {
     if (!(amount > 0.0f)) return 0;
+    // nearbyint follows the default rounding mode, to nearest with ties to even.
     const float rounded = std::nearbyint(amount);
     if (rounded >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(rounded);
 }
-
-}  // namespace
 
 static_assert(std::string_view(QvOfflineEarningManager::kLastActiveTimeKey) ==
               Core::QvConstants::QvData::QvPrefs::LastActiveTime);
@@ -76,13 +78,30 @@ float QvOfflineEarningManager::CalculateEarnings(float offlineDuration) const {
     return std::min(offlineDuration * baseEarningRate, maxEarnings);
 }
 
-void QvOfflineEarningManager::OfferPayment() {}
+void QvOfflineEarningManager::OfferPayment() {
+    OfflineEarningPanel* panel = offlineEarningPanel.Get();
+    if (!panel) {
+        platform::Log::Error("QvOfflineEarningManager: no panel to offer {} coins on", _offlineEarning);
+        return;
+    }
+    panel->SetEarningText(_offlineEarning);
+    panel->EnablePanel();
+}
+
+void QvOfflineEarningManager::OnEnable() { Events::QvEventStartListening<Events::QvUIButtonEvent>(this); }
+
+void QvOfflineEarningManager::OnDisable() { Events::QvEventStopListening<Events::QvUIButtonEvent>(this); }
+
+void QvOfflineEarningManager::OnQvEvent(Events::QvUIButtonEvent e) {
+    if (dynamic_cast<const QvOfflineEarningClaimButton*>(e.ButtonType.Get())) ClaimOfflineEarning();
+}
 
 void QvOfflineEarningManager::SetLastActiveTime() {
     platform::StoredSettings::SetString(kLastActiveTimeKey, WallClock::FormatInvariant(WallClock::Now()));
 }
 
 void QvOfflineEarningManager::ClaimOfflineEarning() {
+    if (OfflineEarningPanel* panel = offlineEarningPanel.Get()) panel->DisablePanel();
     tarnhold::uisupport::AddToStorageCash(WholeCoins(_offlineEarning));
     _offlineEarning = 0.0f;
 }

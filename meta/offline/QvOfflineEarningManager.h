@@ -9,16 +9,23 @@
 // clock set back), pays nothing; both are logged.
 
 #include "framework/core/QvSingleton.h"
+#include "framework/events/IQvEventListener.h"
+#include "framework/events/QvUIButtonEvent.h"
+#include "meta/offline/OfflineEarningPanel.h"
+#include "platform/core/Ref.h"
 #include "platform/core/WallClock.h"
 
 namespace Quorvel::Systems::OfflineEarning {
 
-class QvOfflineEarningManager : public Core::QvPersistentSingleton<QvOfflineEarningManager> {
+class QvOfflineEarningManager : public Core::QvPersistentSingleton<QvOfflineEarningManager>,
+                                public Events::IQvEventListener<Events::QvUIButtonEvent> {
 public:
     /// Coins per hour away.
     float baseEarningRate = 1.0f;
     /// Most coins one payment may bring.
     float maxEarnings = 100.0f;
+    /// The panel that shows the payment; set by the scene.
+    platform::Ref<OfflineEarningPanel> offlineEarningPanel;
     /// Diagnostic lines; written only in development runs.
     bool enableLogs = false;
     /// Test mode: pretend the player left `hoursPassed` hours before the start.
@@ -36,19 +43,26 @@ public:
     void SetLastActiveTime();
     /// min(baseEarningRate x offlineDuration hours, maxEarnings).
     float CalculateEarnings(float offlineDuration) const;
-    /// Adds the waiting payment, rounded half to even, to the purse, and clears it.
+    /// Closes the panel, adds the waiting payment, rounded half to even, to the purse, and clears
+    /// it. Any QvOfflineEarningClaimButton press does this.
     void ClaimOfflineEarning();
+    /// Whole coins of an amount, rounded to the nearest with halves to the even one (2.5 gives 2,
+    /// 3.5 gives 4), 0 for anything not above 0.
+    static int WholeCoins(float amount);
 
     /// The stored key of the last active time.
     static constexpr const char* kLastActiveTimeKey = "QvLastActiveTime";
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnQvEvent(Events::QvUIButtonEvent e) override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
     bool LogsOn() const;
-    /// Shows the payment; the panel part comes with the scene's panel.
+    /// Writes the payment on the panel and opens it.
     void OfferPayment();
 
     float _offlineEarning = 0.0f;

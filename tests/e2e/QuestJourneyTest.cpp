@@ -2,7 +2,9 @@
 // installation, and time away pays offline earnings at the next start.
 #include "GameFixture.h"
 
+#include "platform/core/Transform.h"
 #include "platform/core/WallClock.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 
@@ -23,9 +25,16 @@ float ProgressOf(const Json& state, int questId, int objectiveId = 1) {
         if (objective["id"] == objectiveId) return objective["currentProgress"].get<float>();
     return -1.0f;
 }
+bool AnyClaimable(const Json& state) {
+    for (const Json& quest : state["quests"])
+        if (quest["isActive"] == true && quest["isComplete"] == true && quest["isClaimed"] == false) return true;
+    return false;
+}
 // Shipped quests these journeys lean on.
 constexpr int kFirstMergeQuest = 1;  // merge 1 pair
 constexpr int kWinLevelQuest = 3;    // win level 2
+constexpr int kFirstMergeReward = 100;
+constexpr int kWinLevelReward = 200;
 
 TEST_F(QuestJourneyTest, MergesAndWinsAdvanceTheShippedQuests) {
     ASSERT_NO_FATAL_FAILURE(StartFreshGame());
@@ -61,6 +70,28 @@ TEST_F(QuestJourneyTest, MergesAndWinsAdvanceTheShippedQuests) {
     Json merged = Dump();
     EXPECT_TRUE(QuestOf(merged, kFirstMergeQuest)["isComplete"]);
     EXPECT_FLOAT_EQ(ProgressOf(merged, kFirstMergeQuest), 1.0f);
+    EXPECT_TRUE(merged["questBadge"]);
+
+    // Both finished quests are claimed from the quest panel; each claim pays its reward.
+    ASSERT_NO_FATAL_FAILURE(Press("QuestPanelButton"));
+    const int coins = merged["stored"]["Storage Cash"].get<int>();
+    ASSERT_NO_FATAL_FAILURE(Press("QuestClaimButton:" + std::to_string(kFirstMergeQuest)));
+    session->StepFrames(2);
+    Json claimed = Dump();
+    EXPECT_EQ(claimed["stored"]["Storage Cash"], coins + kFirstMergeReward);
+    EXPECT_TRUE(QuestOf(claimed, kFirstMergeQuest)["isClaimed"]);
+    EXPECT_TRUE(claimed["questBadge"]) << "the win quest still waits";
+    EXPECT_TRUE(AnyClaimable(claimed));
+    EXPECT_FALSE(driver->CanPress("QuestClaimButton:" + std::to_string(kFirstMergeQuest)).ok) << "claimed once only";
+    ASSERT_NO_FATAL_FAILURE(Press("QuestClaimButton:" + std::to_string(kWinLevelQuest)));
+    session->StepFrames(2);
+    Json both = Dump();
+    EXPECT_EQ(both["stored"]["Storage Cash"], coins + kFirstMergeReward + kWinLevelReward);
+    EXPECT_EQ(both["questBadge"], AnyClaimable(both)) << "the badge shows while some other quest waits";
+    ASSERT_NO_FATAL_FAILURE(Press("QuestPanelCloseButton"));
+    session->StepFrames(2);
+    EXPECT_FALSE(Dump()["panels"]["questPanel"]);
+    merged = Dump();
 
     // What the dump shows is what is stored: a relaunch restores it.
     std::string error;
@@ -90,6 +121,21 @@ TEST_P(OfflineJourney, TimeAwayIsPaidAtTheNextStartOnlyAfterAnHour) {
     // Real time passes while the test runs, a few seconds at most.
     EXPECT_EQ(static_cast<int>(std::lround(back["offlineEarning"].get<double>())), c.offered);
     EXPECT_LT(back["offlineEarning"].get<double>(), c.offered + 0.01);
+    ASSERT_EQ(back["panels"]["offlineEarningPanel"].get<bool>(), c.offered > 0);
+    if (c.offered == 0) return;
+
+    const platform::GameObject* panel = app::FindNamedObject(session->Engine(), "offlineEarningPanel");
+    ASSERT_NE(panel, nullptr);
+    const auto* amount = panel->GetTransform().Find("Card")->Find("Earnings")->Find("Amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->GetGameObject().GetComponent<platform::Text>()->GetText(), std::to_string(c.offered));
+    const int coins = back["stored"]["Storage Cash"].get<int>();
+    ASSERT_NO_FATAL_FAILURE(Press("OfflineEarningClaimButton"));
+    session->StepFrames(2);
+    Json claimed = Dump();
+    EXPECT_EQ(claimed["stored"]["Storage Cash"], coins + c.offered);
+    EXPECT_FALSE(claimed["panels"]["offlineEarningPanel"]);
+    EXPECT_EQ(claimed["offlineEarning"], 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OfflineJourney,

@@ -1,7 +1,12 @@
 // Offline earnings: the stored last active time, the payment at the next start, and its claim.
 
 #include "game/GameManager.h"
+#include "kit/ui/QvCostText.h"
+#include "meta/offline/OfflineEarningPanel.h"
+#include "meta/offline/QvOfflineEarningClaimButton.h"
 #include "meta/offline/QvOfflineEarningManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/WallClock.h"
@@ -17,6 +22,8 @@ namespace tarnhold::testing {
 namespace {
 
 using platform::WallClock;
+using Quorvel::Systems::OfflineEarning::OfflineEarningPanel;
+using Quorvel::Systems::OfflineEarning::QvOfflineEarningClaimButton;
 using Quorvel::Systems::OfflineEarning::QvOfflineEarningManager;
 using namespace std::chrono_literals;
 
@@ -136,6 +143,55 @@ TEST_F(OfflineEarningTest, OnePaymentPerStartEvenWithASecondManager) {
     EXPECT_EQ(second.OfflineEarning(), 0.0f);
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(&QvOfflineEarningManager::Instance(), &first);
+}
+
+struct PanelCase {
+    double hours;
+    const char* shown;
+    int paid;
+};
+class OfflinePanel : public OfflineEarningTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(OfflinePanel, ShowsWholeCoinsAndItsClaimButtonPays) {
+    const PanelCase c = GetParam();
+    GameManager::SetStorageCash(0);
+    LeftHoursAgo(c.hours);
+    auto& panelObject = platform::GameObject::Create("offlineEarningPanel");
+    auto& label = platform::GameObject::Create("Amount", panelObject.GetTransform());
+    label.AddComponent<platform::Text>();
+    auto& text = label.AddComponent<Quorvel::UI::QvCostText>();
+    auto& claimObject = platform::GameObject::Create("OfflineEarningClaimButton", panelObject.GetTransform());
+    auto& claim = claimObject.AddComponent<platform::Button>();
+    claimObject.AddComponent<QvOfflineEarningClaimButton>();
+    auto& panel = panelObject.AddComponent<OfflineEarningPanel>();
+    panel.earningText = text;
+    panelObject.SetActive(false);
+
+    auto& object = platform::GameObject::Create("QvOfflineEarningManager");
+    object.SetActive(false);
+    object.AddComponent<QvOfflineEarningManager>().offlineEarningPanel = panel;
+    object.SetActive(true);
+
+    ASSERT_TRUE(panelObject.IsActiveInHierarchy());
+    EXPECT_EQ(text.text->GetText(), c.shown);
+    claim.Click();
+    EXPECT_FALSE(panelObject.IsActiveInHierarchy());
+    EXPECT_EQ(GameManager::StorageCash(), c.paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfflinePanel,
+                         ::testing::Values(PanelCase{2.5, "2", 2}, PanelCase{3.5, "4", 4}, PanelCase{250.0, "100", 100}));
+
+TEST_F(OfflineEarningTest, NoPanelUnderAnHour) {
+    LeftHoursAgo(0.5);
+    auto& panelObject = platform::GameObject::Create("offlineEarningPanel");
+    auto& panel = panelObject.AddComponent<OfflineEarningPanel>();
+    panelObject.SetActive(false);
+    auto& object = platform::GameObject::Create("QvOfflineEarningManager");
+    object.SetActive(false);
+    object.AddComponent<QvOfflineEarningManager>().offlineEarningPanel = panel;
+    object.SetActive(true);
+    EXPECT_FALSE(panelObject.IsActiveInHierarchy());
 }
 
 }  // namespace
