@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,34 @@ namespace Quorvel::FlowTests {
 inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr int kLevelScenes = 20;
 
-/// Every level state the bus carries while it exists, in order.
-class StateRecorder : public Events::IQvEventListener<Events::QvLevelStateEvent> {
+/// Every record of type T the bus carries while it exists, in order, with the game time of each.
+template <class T>
+class BusRecorder : public Events::IQvEventListener<T> {
 public:
-    StateRecorder() { Events::QvEventStartListening<Events::QvLevelStateEvent>(this); }
-    ~StateRecorder() override { Events::QvEventStopListening<Events::QvLevelStateEvent>(this); }
-    StateRecorder(const StateRecorder&) = delete;
-    StateRecorder& operator=(const StateRecorder&) = delete;
-    void OnQvEvent(Events::QvLevelStateEvent e) override { states.push_back(e.State); }
-    std::vector<Events::QvLevelState> states;
+    BusRecorder() { Events::QvEventStartListening<T>(this); }
+    ~BusRecorder() override { Events::QvEventStopListening<T>(this); }
+    BusRecorder(const BusRecorder&) = delete;
+    BusRecorder& operator=(const BusRecorder&) = delete;
+    void OnQvEvent(T e) override {
+        seen.push_back(e);
+        at.push_back(platform::Time::GameTime());
+    }
+    std::vector<T> seen;
+    std::vector<float> at;
+};
+
+/// The level states the bus carried.
+class StateRecorder : public BusRecorder<Events::QvLevelStateEvent> {
+public:
+    std::vector<Events::QvLevelState> States() const {
+        std::vector<Events::QvLevelState> states;
+        for (const Events::QvLevelStateEvent& e : seen) states.push_back(e.State);
+        return states;
+    }
+    void Clear() {
+        seen.clear();
+        at.clear();
+    }
 };
 
 /// Gives the tests the process-wide home screen memory back.

@@ -4,7 +4,12 @@
 #include "framework/events/QvLoadingEvent.h"
 #include "framework/events/QvPointsEvent.h"
 #include "kit/flow/QvGameManager.h"
+#include "kit/flow/QvFadePanel.h"
 #include "kit/flow/QvLoading.h"
+#include "kit/flow/QvSplash.h"
+#include "kit/ui/QvPlayButton.h"
+#include "kit/ui/QvPrivacyPolicyButton.h"
+#include "platform/device/Haptics.h"
 #include "platform/data/Random.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/storage/StoredSettings.h"
@@ -45,21 +50,15 @@ TEST_F(GameManagerTest, StoredPropertiesReadTheFrameworkKeysWithTheirDefaults) {
     EXPECT_EQ(QvGameManager::Instance().GetCurrentLevel(), "Level 7");
 }
 
-struct PointsListener : Events::IQvEventListener<Events::QvPointsEvent> {
-    PointsListener() { Events::QvEventStartListening<Events::QvPointsEvent>(this); }
-    ~PointsListener() override { Events::QvEventStopListening<Events::QvPointsEvent>(this); }
-    void OnQvEvent(Events::QvPointsEvent e) override { seen.push_back(e.Points); }
-    std::vector<int> seen;
-};
-
 TEST_F(GameManagerTest, UnlimitedPointsStoresTheIntMaximumAndAnnouncesIt) {
-    PointsListener listener;
+    BusRecorder<Events::QvPointsEvent> points;
     {
         kit_testing::SceneBuild build;
         platform::GameObject::Create("GameManager").AddComponent<QvGameManager>().unlimitedPoints = true;
     }
     EXPECT_EQ(StoredSettings::GetInt("QvPoints"), std::numeric_limits<int>::max());
-    EXPECT_EQ(listener.seen, std::vector<int>{std::numeric_limits<int>::max()});
+    ASSERT_EQ(points.seen.size(), 1u);
+    EXPECT_EQ(points.seen[0].Points, std::numeric_limits<int>::max());
     engine.Step(kFrame);
     EXPECT_EQ(platform::DeviceInfo::TargetFrameRate(), QvGameManager::kTargetFrameRate);
 }
@@ -79,6 +78,53 @@ TEST_F(GameManagerTest, ALeaderboardKeyIsInForceOnlyForAGameWithALeaderboard) {
         manager.SetHasLeaderboard(true);
     }
     EXPECT_EQ(QvGameManager::PublicLeaderboardKey(), std::optional<std::string>("key-1"));
+}
+
+TEST_F(GameManagerTest, ThePrivacyButtonOpensTheConfiguredAddressOnly) {
+    QvGameManager& manager = MakeManager(1, 4);
+    auto& privacy = kit_testing::MakeButton<UI::QvPrivacyPolicyButton>("Privacy");
+    auto& play = kit_testing::MakeButton<UI::QvPlayButton>("Play");
+    engine.Step(kFrame);
+    platform::CaptureLog log;
+    ASSERT_TRUE(kit_testing::Press(privacy));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "no privacy policy address")) << "unset: said, not opened";
+    // The address goes to the platform's opener, which refuses anything but a web address.
+    manager.privacyPolicyURL = "file:///etc/passwd";
+    log.Clear();
+    ASSERT_TRUE(kit_testing::Press(play));
+    EXPECT_TRUE(log.Lines().empty()) << "other buttons are not the privacy button";
+    ASSERT_TRUE(kit_testing::Press(privacy));
+    EXPECT_TRUE(log.Contains("file:///etc/passwd")) << "the address reached the opener";
+}
+
+TEST_F(GameManagerTest, HapticsPlayTheTypeAskedFor) {
+    platform::Haptics::Reset();
+    QvGameManager::PlayHaptics(platform::HapticType::HeavyImpact);
+    QvGameManager::PlayHaptics(platform::HapticType::Selection);
+    const std::vector<platform::HapticPulse> pulses = platform::Haptics::Pulses();
+    ASSERT_EQ(pulses.size(), 2u);
+    EXPECT_EQ(pulses[0].type, platform::HapticType::HeavyImpact);
+    EXPECT_EQ(pulses[1].type, platform::HapticType::Selection);
+}
+
+TEST_F(GameManagerTest, TheSplashFadesInThenLoadsTheCurrentLevel) {
+    QvGameManager::SetCurrentLevel(5);
+    MakeManager(20, 4);
+    Flow::QvFadePanel* fade = nullptr;
+    {
+        kit_testing::SceneBuild build;
+        auto& panel = kit_testing::MakeOn<Flow::QvFadePanel>("Fade");
+        panel.image = panel.GetGameObject().AddComponent<platform::UiImage>();
+        panel.GetGameObject().SetActive(false);
+        fade = &panel;
+        kit_testing::MakeOn<Flow::QvSplash>("Splash").fadePanel = panel;
+    }
+    engine.StepSeconds(3.9f);
+    EXPECT_FALSE(fade->GetGameObject().IsActiveInHierarchy());
+    engine.StepSeconds(0.15f);
+    EXPECT_TRUE(fade->GetGameObject().IsActiveInHierarchy()) << "4 s on, the screen fades in";
+    EXPECT_NE(ActiveScene(), "Level 5");
+    EXPECT_TRUE(StepUntil([&] { return ActiveScene() == "Level 5"; }, 0.5f)) << "0.2 s later the level loads";
 }
 
 struct LoadLevelCase {
@@ -178,12 +224,6 @@ protected:
             bar.onProgressComplete.Add([this] { ++completions; });
         };
     }
-    struct ProgressListener : Events::IQvEventListener<Events::QvLoadingEvent> {
-        ProgressListener() { Events::QvEventStartListening<Events::QvLoadingEvent>(this); }
-        ~ProgressListener() override { Events::QvEventStopListening<Events::QvLoadingEvent>(this); }
-        void OnQvEvent(Events::QvLoadingEvent e) override { seen.push_back(e.Progress); }
-        std::vector<float> seen;
-    };
     Flow::QvLoading* Bar() { return engine.FindObjectOfType<Flow::QvLoading>(); }
     int completions = 0;
 };
@@ -191,17 +231,19 @@ protected:
 TEST_F(LoadingBarTest, TheBarFillsSmoothlyThroughTheLoadingSceneAndCompletesOnce) {
     QvGameManager& manager = MakeManager(20, 4);
     engine.Step(kFrame);
-    ProgressListener progress;
+    BusRecorder<Events::QvLoadingEvent> loading;
     manager.LoadScene("Level 6", true, true, true);
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Loading"; }, 1.0f));
     const float loadingShown = platform::Time::GameTime();
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "Level 6"; }, 5.0f)) << ActiveScene();
     const float levelShown = platform::Time::GameTime();
 
-    ASSERT_FALSE(progress.seen.empty());
-    for (std::size_t i = 1; i < progress.seen.size(); ++i) EXPECT_GE(progress.seen[i], progress.seen[i - 1]);
-    EXPECT_GE(progress.seen.back(), QvGameManager::kProgressDone);
-    EXPECT_LT(progress.seen.front(), 0.1f) << "the bar starts from empty, whatever the engine says";
+    std::vector<float> progress;
+    for (const Events::QvLoadingEvent& e : loading.seen) progress.push_back(e.Progress);
+    ASSERT_FALSE(progress.empty());
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
+    EXPECT_GE(progress.back(), QvGameManager::kProgressDone);
+    EXPECT_LT(progress.front(), 0.1f) << "the bar starts from empty, whatever the engine says";
     // The bar closes the gap at 3 per second: about 1.5 s to 0.99, however fast the load.
     EXPECT_GT(levelShown - loadingShown, 1.3f);
     EXPECT_LT(levelShown - loadingShown, 2.0f);

@@ -110,14 +110,14 @@ using States = std::vector<QvLevelState>;
 TEST_F(LevelManagerTest, DirectGameplayGoesFromStartThroughLoadToProgressBehindTheFade) {
     Load(1, {.directGameplay = true});
     engine.Step(kFrame);
-    EXPECT_EQ(recorder.states, States{QvLevelState::Start});
+    EXPECT_EQ(recorder.States(), States{QvLevelState::Start});
     EXPECT_TRUE(scene.Shown(scene.fade.Get())) << "the level starts covered";
     EXPECT_FLOAT_EQ(scene.fade->image->GetColour().a, 1.0f);
 
     engine.StepSeconds(1.9f);
     EXPECT_EQ(Levels().LevelState(), QvLevelState::Start) << "levelLoadDelay is 2 s";
     engine.StepSeconds(0.2f);
-    EXPECT_EQ(recorder.states, (States{QvLevelState::Start, QvLevelState::Load, QvLevelState::Progress}));
+    EXPECT_EQ(recorder.States(), (States{QvLevelState::Start, QvLevelState::Load, QvLevelState::Progress}));
     EXPECT_FALSE(scene.Shown(scene.mainMenu.Get())) << "no home screen";
     EXPECT_TRUE(QvLevelManager::HomeScreenShown());
     EXPECT_TRUE(Levels().nonRepeatableHomeScreen);
@@ -130,7 +130,7 @@ TEST_F(LevelManagerTest, DirectGameplayGoesFromStartThroughLoadToProgressBehindT
 TEST_F(LevelManagerTest, TheHomeScreenStaysUntilPlayAndComesBackAtEveryLoad) {
     Load(1, {});
     engine.StepSeconds(3.0f);
-    EXPECT_EQ(recorder.states, (States{QvLevelState::Start, QvLevelState::Load}));
+    EXPECT_EQ(recorder.States(), (States{QvLevelState::Start, QvLevelState::Load}));
     EXPECT_TRUE(scene.Shown(scene.mainMenu.Get()));
     auto& play = MakeButton<UI::QvPlayButton>("Play");
     engine.Step(kFrame);
@@ -139,10 +139,10 @@ TEST_F(LevelManagerTest, TheHomeScreenStaysUntilPlayAndComesBackAtEveryLoad) {
     EXPECT_FALSE(scene.Shown(scene.mainMenu.Get()));
     EXPECT_FALSE(QvLevelManager::HomeScreenShown()) << "a repeatable home screen is never passed for good";
 
-    recorder.states.clear();
+    recorder.Clear();
     Load(2, {});
     engine.StepSeconds(3.0f);
-    EXPECT_EQ(recorder.states, (States{QvLevelState::Start, QvLevelState::Load}));
+    EXPECT_EQ(recorder.States(), (States{QvLevelState::Start, QvLevelState::Load}));
 }
 
 TEST_F(LevelManagerTest, ANonRepeatableHomeScreenIsPassedOnceUnlessForced) {
@@ -172,21 +172,16 @@ TEST_F(LevelManagerTest, ANonRepeatableHomeScreenIsPassedOnceUnlessForced) {
     EXPECT_EQ(Levels().LevelState(), QvLevelState::Progress);
 }
 
-struct SelectionListener : Events::IQvEventListener<Events::QvCharacterSelectionUIEvent> {
-    SelectionListener() { Events::QvEventStartListening<Events::QvCharacterSelectionUIEvent>(this); }
-    ~SelectionListener() override { Events::QvEventStopListening<Events::QvCharacterSelectionUIEvent>(this); }
-    void OnQvEvent(Events::QvCharacterSelectionUIEvent e) override { seen.push_back(e.Event); }
-    std::vector<Events::QvCharacterSelectionUIEvents> seen;
-};
 
 class DerivedSelectButton : public Flow::QvSelectCharacterButton {};
 
 TEST_F(LevelManagerTest, OnlyTheSelectCharacterButtonItselfClosesTheSelectionAndPlays) {
-    SelectionListener selection;
+    BusRecorder<Events::QvCharacterSelectionUIEvent> selection;
     MakeOn<Flow::QvForceSelectionScreenSwitch>("Switch").Switch(true);
     Load(1, {});
     engine.StepSeconds(3.0f);
-    EXPECT_EQ(selection.seen, std::vector{Events::QvCharacterSelectionUIEvents::Enable});
+    ASSERT_EQ(selection.seen.size(), 1u);
+    EXPECT_EQ(selection.seen[0].Event, Events::QvCharacterSelectionUIEvents::Enable);
     EXPECT_FALSE(QvLevelManager::ForceOpenCharacterSelection);
 
     auto& derived = MakeButton<DerivedSelectButton>("Derived");
@@ -195,30 +190,22 @@ TEST_F(LevelManagerTest, OnlyTheSelectCharacterButtonItselfClosesTheSelectionAnd
     ASSERT_TRUE(Press(derived));
     EXPECT_EQ(Levels().LevelState(), QvLevelState::Load) << "a derived button is not the select button";
     ASSERT_TRUE(Press(select));
-    EXPECT_EQ(selection.seen.back(), Events::QvCharacterSelectionUIEvents::Disable);
+    EXPECT_EQ(selection.seen.back().Event, Events::QvCharacterSelectionUIEvents::Disable);
     EXPECT_EQ(Levels().LevelState(), QvLevelState::Progress);
 }
 
-struct VersusListener : Events::IQvEventListener<Events::QvVersusScreenManagerEvent> {
-    VersusListener() { Events::QvEventStartListening<Events::QvVersusScreenManagerEvent>(this); }
-    ~VersusListener() override { Events::QvEventStopListening<Events::QvVersusScreenManagerEvent>(this); }
-    void OnQvEvent(Events::QvVersusScreenManagerEvent e) override {
-        seen.emplace_back(e.Event, platform::Time::GameTime());
-    }
-    std::vector<std::pair<Events::QvVersusScreenManagerEvents, float>> seen;
-};
 
 TEST_F(LevelManagerTest, TheVersusScreenShowsBeforeTheLevelGoesOn) {
-    VersusListener versus;
+    BusRecorder<Events::QvVersusScreenManagerEvent> versus;
     Load(1, {.directGameplay = true, .versus = true});
     engine.StepSeconds(2.1f);
     ASSERT_EQ(versus.seen.size(), 1u);
-    EXPECT_EQ(versus.seen[0].first, Events::QvVersusScreenManagerEvents::Enable);
+    EXPECT_EQ(versus.seen[0].Event, Events::QvVersusScreenManagerEvents::Enable);
     EXPECT_EQ(Levels().LevelState(), QvLevelState::Load);
     engine.StepSeconds(2.6f);
     ASSERT_EQ(versus.seen.size(), 2u);
-    EXPECT_EQ(versus.seen[1].first, Events::QvVersusScreenManagerEvents::Disable);
-    EXPECT_NEAR(versus.seen[1].second - versus.seen[0].second, 2.5f, 2 * kFrame) << "shown 2 s, then 0.5 s of fade";
+    EXPECT_EQ(versus.seen[1].Event, Events::QvVersusScreenManagerEvents::Disable);
+    EXPECT_NEAR(versus.at[1] - versus.at[0], 2.5f, 2 * kFrame) << "shown 2 s, then 0.5 s of fade";
     EXPECT_EQ(Levels().LevelState(), QvLevelState::Progress);
 }
 
@@ -258,7 +245,8 @@ TEST_P(OutcomeTest, OnlyTheFirstOutcomeOfALevelRuns) {
 
     for (Outcome outcome : {first, Outcome::Complete, Outcome::Failed, Outcome::Draw}) Decide(Levels(), outcome);
     EXPECT_EQ(Levels().LevelState(), QvLevelState::End);
-    EXPECT_EQ(std::count(recorder.states.begin(), recorder.states.end(), QvLevelState::End), 1);
+    const States states = recorder.States();
+    EXPECT_EQ(std::count(states.begin(), states.end(), QvLevelState::End), 1);
     Core::QvCallbackList* expected = first == Outcome::Complete ? &QvLevelManager::onLevelComplete
                                      : first == Outcome::Failed ? &QvLevelManager::onLevelFailed
                                                                 : &QvLevelManager::onLevelDraw;
@@ -296,11 +284,11 @@ TEST_F(LevelManagerTest, ANewAttemptAfterAnOutcomeStartsTheLevelOverAndCountsAga
     engine.StepSeconds(2.1f);
     EXPECT_EQ(QvLevelManager::LevelAttempt, 2);
 
-    recorder.states.clear();
+    recorder.Clear();
     int callbacks = 0;
     Levels().LoadLevel([&] { ++callbacks; });
     engine.StepSeconds(2.1f);
-    EXPECT_EQ(recorder.states, (States{QvLevelState::Start, QvLevelState::Load, QvLevelState::Progress}));
+    EXPECT_EQ(recorder.States(), (States{QvLevelState::Start, QvLevelState::Load, QvLevelState::Progress}));
     EXPECT_EQ(callbacks, 1);
     Levels().LevelComplete();
     engine.StepSeconds(2.1f);
@@ -357,6 +345,31 @@ TEST_F(LevelManagerTest, WithoutInterfaceManagersTheFlowStillRunsAndCounts) {
     engine.StepSeconds(2.1f);
     EXPECT_EQ(QvGameManager::WinCount(), 1);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
+/// A game whose won levels are worth more.
+class RichLevelManager : public QvLevelManager {
+public:
+    int PointsOnLevelCompletion() const override { return 25; }
+};
+
+TEST_F(LevelManagerTest, ThePointsOfAWonLevelShowAndCountWhatTheManagerSays) {
+    levelContent["Level 1"] = [] {
+        MakeOn<RichLevelManager>("LevelManager").directGameplay = true;
+        for (bool onStart : {true, false}) {
+            auto& label = platform::GameObject::Create(onStart ? "OnStart" : "NotOnStart");
+            label.AddComponent<platform::Text>().SetText("-");
+            label.AddComponent<Flow::QvPointsOnLevelCompletion>().updatePointsOnStart = onStart;
+        }
+    };
+    engine.Scenes().LoadScene("Level 1");
+    engine.StepSeconds(2.5f);
+    auto text = [this](const char* name) { return engine.FindObjectByName(name)->GetComponent<platform::Text>()->GetText(); };
+    EXPECT_EQ(text("OnStart"), "25");
+    EXPECT_EQ(text("NotOnStart"), "-");
+    QvLevelManager::Instance()->LevelComplete();
+    engine.StepSeconds(2.1f);
+    EXPECT_EQ(QvGameManager::Points(), 25);
 }
 
 TEST_F(LevelManagerTest, TheOutcomeHookRunsItsActionsWhileEnabled) {
