@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace tarnhold::app {
 namespace {
@@ -106,7 +107,8 @@ protected:
     }
     std::filesystem::path TempFolder() {
         folder = std::filesystem::temp_directory_path() /
-                 ("tarnhold-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tarnhold-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         return folder;
     }

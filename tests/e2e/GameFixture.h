@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace tarnhold::e2e {
 
@@ -38,7 +39,10 @@ protected:
         // Parameterised names hold a '/': keep the folder one level deep.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        folder = std::filesystem::temp_directory_path() / ("tarnhold-e2e-" + name);
+        // Other checkouts run the same tests on this machine at the same time: the process id
+        // keeps their data folders apart.
+        folder = std::filesystem::temp_directory_path() /
+                 ("tarnhold-e2e-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         session = std::make_unique<app::GameSession>(Config(display, seed));
         std::string error;

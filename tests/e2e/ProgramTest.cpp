@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarnhold::e2e {
 namespace {
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"--headless --script /nonexistent/s.json", 1, "cannot read the scenario"}));
 
 TEST(Program, PlaysAScriptHeadlessAndWritesItsReport) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnhold-e2e-program";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnhold-e2e-program-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path script = folder / "scenario.json";
@@ -84,7 +86,8 @@ TEST(Program, PlaysAScriptHeadlessAndWritesItsReport) {
 // Standard output carries only what a command promises: the bot's one line per level, the help
 // text. The log, which a level's load writes plenty of, goes to standard error.
 TEST(Program, StandardOutputCarriesOnlyWhatTheCommandPromises) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarnhold-e2e-program-stdout";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnhold-e2e-program-stdout-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     ProgramRun bot = RunProgram("--headless --autoplay --levels 1 --data-dir '" + folder.string() + "'", /*withErrors=*/false);
     EXPECT_EQ(bot.exitCode, 0) << bot.output;

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <utility>
 
 namespace tarnhold::layers {
@@ -57,7 +58,9 @@ platform/      not a layer: another block
 // A small tree of its own in a temporary folder.
 class SmallTree {
 public:
-    explicit SmallTree(const std::string& name) : m_root(fs::temp_directory_path() / ("tarnhold-layers-" + name)) {
+    // The process id keeps apart the trees of other checkouts running this test at the same time.
+    explicit SmallTree(const std::string& name)
+        : m_root(fs::temp_directory_path() / ("tarnhold-layers-" + name + "-" + std::to_string(::getpid()))) {
         fs::remove_all(m_root);
         fs::create_directories(m_root);
     }
