@@ -50,7 +50,8 @@ void BuildFrameworkFlow() {
     auto& flow = platform::GameObject::Create("FrameworkFlow");
     flow.AddComponent<QvLevelManager>().directGameplay = true;
     flow.AddComponent<FrameworkLevelAdapter>();
-    platform::GameObject::Create("Analytics").AddComponent<Quorvel::Analytics::QvPartnerAnalytics>();
+    // Its lines show only in a development run (tarnhold --dev).
+    platform::GameObject::Create("Analytics").AddComponent<Quorvel::Analytics::QvPartnerAnalytics>().enableLogs = true;
 }
 
 }  // namespace tarnhold::content

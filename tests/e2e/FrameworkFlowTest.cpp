@@ -6,8 +6,10 @@
 #include "app/automation/Bot.h"
 #include "content/Definitions.h"
 #include "content/FrameworkLevelAdapter.h"
+#include "framework/core/QvDevelopment.h"
 #include "kit/flow/QvLevelManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
 
 namespace tarnhold::e2e {
 namespace {
@@ -95,6 +97,21 @@ TEST_F(FrameworkFlowTest, WinsAndLossesMoveTheFrameworkFiguresAndLeaveTheGamesVa
     for (std::size_t i = 0; i < with.levels.size(); ++i) {
         EXPECT_EQ(app::Bot::FormatLine(with.levels[i]), app::Bot::FormatLine(without.levels[i]));
     }
+}
+
+TEST_F(FrameworkFlowTest, ADevelopmentRunShowsTheAnalyticsLine) {
+    for (bool development : {false, true}) {
+        Quorvel::Core::SetDevelopmentRun(development);
+        platform::CaptureLog log;
+        StartFreshGame();
+        if (HasFatalFailure()) break;
+        // The scene's framework level reaches Progress two seconds after the scene started.
+        session->StepSeconds(2.5f);
+        EXPECT_EQ(log.Contains(platform::LogLevel::Info, "Analytics => Gameplay Start"), development);
+        EXPECT_FALSE(log.Contains("=> Level Start")) << "the partner adapter sends nothing else";
+        TearDown();
+    }
+    Quorvel::Core::SetDevelopmentRun(false);
 }
 
 }  // namespace
