@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/Characters.h"
 #include "content/MetaHud.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
@@ -10,6 +11,7 @@ namespace tarnhold::content {
 void RegisterGame(platform::Engine& engine) {
     RegisterTemplates(engine);
     RegisterMetaTemplates(engine);
+    RegisterCharacterTemplates(engine);
     platform::SceneManager& scenes = engine.Scenes();
     scenes.Register(kStartupScene, BuildStartupScene);
     scenes.Register(kGameScene, BuildGameScene);

@@ -1,3 +1,4 @@
+#include "content/Characters.h"
 #include "content/FrameworkLevelAdapter.h"
 #include "content/Graphics.h"
 #include "content/Hud.h"
@@ -195,6 +196,8 @@ void BuildGameScene(platform::Scene&) {
     BuildGround();
 
     PlayerBase& playerBase = BuildBase<PlayerBase>("PlayerBase", false);
+    // The player's chosen commander stands beside the base, turned to the player.
+    BuildCommander({-6.4f, 0.0f, -6.2f}, 160.0f, 2.0f);
     EnemyBase& enemyBase = BuildBase<EnemyBase>("EnemyBase", true);
     Hud hud = BuildHud();
     AddScreenFit();

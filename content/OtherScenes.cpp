@@ -1,3 +1,4 @@
+#include "content/Characters.h"
 #include "content/Graphics.h"
 #include "content/Scenes.h"
 #include "content/Widgets.h"
@@ -6,6 +7,7 @@
 #include "content/art/Sprites.h"
 
 #include "game/GameplayEvents.h"
+#include "kit/flow/QvPoints.h"
 #include "levels/Loading.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -144,20 +146,30 @@ void BuildEnvironmentScene(platform::Scene&, int environmentId) {
 
 void BuildShopScene(platform::Scene&) {
     PlainCamera({0.22f, 0.18f, 0.34f, 1.0f});
+    auto& light = GameObject::Create("Directional Light");
+    light.GetTransform().SetEulerAngles({30.0f, 20.0f, 0.0f});
+    light.AddComponent<platform::Light>();
     platform::Transform& canvas = ScreenCanvas("ShopCanvas");
     auto& shopObject = GameObject::Create("Shop", canvas);
     auto& shop = shopObject.AddComponent<Shop>();
     const platform::Ref<Shop> shopRef(shop);
 
-    Label(Rect("Title", canvas, kTopCentre, kTopCentre, {0.0f, 120.0f}, {900.0f, 150.0f}), "SHOP", 120, kGold);
-    auto& purse = Rect("Coins", canvas, kTopCentre, kTopCentre, {0.0f, 300.0f}, {420.0f, 110.0f});
+    Label(Rect("Title", canvas, kTopCentre, kTopCentre, {0.0f, 70.0f}, {900.0f, 110.0f}), "SHOP", 90, kGold);
+    // The purse of coins (towers) and of points (commanders and their outfits), side by side.
+    auto& purse = Rect("Coins", canvas, kTopCentre, kTopCentre, {-230.0f, 180.0f}, {420.0f, 100.0f});
     Image(purse, art::RoundedRect({30, 40, 60, 220}, {20, 25, 40, 240}));
-    Image(Rect("Coin", purse.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {84.0f, 84.0f}), art::CoinSprite());
-    auto& purseText = Label(Rect("Amount", purse.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {120.0f, 0.0f}, {280.0f, 100.0f}), "0", 60,
+    Image(Rect("Coin", purse.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {76.0f, 76.0f}), art::CoinSprite());
+    auto& purseText = Label(Rect("Amount", purse.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {110.0f, 0.0f}, {290.0f, 90.0f}), "0", 56,
                             {1, 1, 1, 1}, platform::TextAnchor::MiddleLeft);
     auto& purseInfo = purse.GetGameObject().AddComponent<CoinsInfo>();
     purseInfo.coinsType = CoinsType::Storage;
     purseInfo.coinsText = purseText;
+    auto& points = Rect("Points", canvas, kTopCentre, kTopCentre, {230.0f, 180.0f}, {420.0f, 100.0f});
+    Image(points, art::RoundedRect({30, 40, 60, 220}, {20, 25, 40, 240}));
+    Image(Rect("Star", points.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {76.0f, 76.0f}), art::StarSprite());
+    auto& pointsText = Label(Rect("Amount", points.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {110.0f, 0.0f}, {290.0f, 90.0f}), "0", 56,
+                             {1, 1, 1, 1}, platform::TextAnchor::MiddleLeft);
+    points.GetGameObject().AddComponent<Quorvel::Flow::QvPoints>().text = pointsText;
 
     struct Pack {
         const char* name;
@@ -165,22 +177,24 @@ void BuildShopScene(platform::Scene&) {
         int coins;
         bool vip;
     };
-    constexpr Pack packs[] = {{"SmallCoinPack", "1,000 coins", 1000, false},
-                              {"BigCoinPack", "10,000 coins", 10000, false},
-                              {"VipPack", "VIP  100,000", 100000, true}};
-    float y = 520.0f;
+    constexpr Pack packs[] = {{"SmallCoinPack", "1,000", 1000, false},
+                              {"BigCoinPack", "10,000", 10000, false},
+                              {"VipPack", "VIP 100K", 100000, true}};
+    float x = -350.0f;
     for (const Pack& pack : packs) {
-        auto& rect = Rect(pack.name, canvas, kTopCentre, kTopCentre, {0.0f, y}, {760.0f, 200.0f});
+        auto& rect = Rect(pack.name, canvas, kTopCentre, kTopCentre, {x, 300.0f}, {330.0f, 120.0f});
         auto& button = Button(rect, pack.vip ? glm::u8vec4(150, 90, 220, 255) : glm::u8vec4(70, 140, 240, 255));
-        Image(Rect("Coin", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {120.0f, 120.0f}), art::CoinSprite());
-        Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {190.0f, 0.0f}, {540.0f, 120.0f}), pack.caption, 64, {1, 1, 1, 1},
+        Image(Rect("Coin", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {72.0f, 72.0f}), art::CoinSprite());
+        Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {96.0f, 0.0f}, {224.0f, 100.0f}), pack.caption, 46, {1, 1, 1, 1},
               platform::TextAnchor::MiddleLeft);
         button.AddListener([shopRef, coins = pack.coins, vip = pack.vip] {
             if (Shop* s = shopRef.Get()) vip ? s->VipBtn(coins) : s->AddCoin(coins);
         });
-        y += 250.0f;
+        x += 350.0f;
     }
-    auto& back = Rect("BackButton", canvas, kBottomCentre, kBottomCentre, {0.0f, -120.0f}, {480.0f, 160.0f});
+    BuildCharacterSelection(canvas, 400.0f, 1700.0f);
+
+    auto& back = Rect("ShopBackButton", canvas, kBottomCentre, kBottomCentre, {0.0f, -100.0f}, {480.0f, 140.0f});
     Button(back, {70, 190, 90, 255}).AddListener([shopRef] {
         if (Shop* s = shopRef.Get()) s->Back();
     });

@@ -1,6 +1,7 @@
 #include "app/automation/StateDump.h"
 
 #include "app/automation/MetaDump.h"
+#include "app/automation/CharacterDump.h"
 
 #include "battlefield/EnemyBase.h"
 #include "battlefield/PlayerBase.h"
@@ -233,6 +234,7 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     state["environmentScenes"] = std::move(environments);
     DumpMeta(engine, state);
     state["graphics"] = DumpGraphics(engine);
+    DumpCharacters(engine, state);
     return state;
 }
 

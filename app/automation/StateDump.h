@@ -25,6 +25,7 @@
 //   "graphics"           {"profile": "Low"|"Medium"|"High", "antialiasing": {"mode": "None"|"FXAA"|
 //                        "SMAA", "quality": "Low"|"Medium"|"High"}, "postProcessing", "fps"} of the
 //                        main camera (null members without one; "fps" null before the first sample)
+//   "characters", "loadedCharacter", "loadedAddon", "worn"   the commanders (CharacterDump.h)
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,7 @@
 // add-on it can wear.
 
 #include "characters/data/QvCharacterAddonSo.h"
+#include "platform/core/Templates.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct QvCharacterData {
     int AdCountToUnlock = 1;
     bool IsLocked = true;
     bool IsSelected = false;
-    std::string CharacterTemplate;  ///< name of the template the game instantiates; "" for none
+    platform::Template CharacterTemplate;  ///< what the game instantiates; unset for none
     std::vector<QvCharacterAddonSo*> CharacterAddons;  ///< may hold empty entries, which count as nothing
 
     /// Copies every field.

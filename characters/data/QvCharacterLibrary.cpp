@@ -208,7 +208,7 @@ void QvCharacterLibrary::Read(const std::string& folder) {
         record.AdCountToUnlock = f.AdCountToUnlock;
         record.IsLocked = f.IsLocked;
         record.IsSelected = f.IsSelected;
-        record.CharacterTemplate = f.CharacterTemplate;
+        record.CharacterTemplate = platform::Template{f.CharacterTemplate};
         bool good = true;
         for (std::size_t i = 0; i < f.CharacterAddons.size(); ++i) {
             auto found = addonsByName.find(f.CharacterAddons[i]);

@@ -2,6 +2,8 @@
 
 #include "characters/data/QvCharacterLibrary.h"
 #include "characters/manager/QvCharacterRecords.h"
+#include "characters/ui/QvCharacterButtons.h"
+#include "characters/ui/QvUnlockButton.h"
 #include "framework/core/QvConstants.h"
 #include "framework/core/QvDevelopment.h"
 #include "framework/core/QvJsonHelper.h"
@@ -35,10 +37,14 @@ void QvCharacterManager::Awake() {
     LoadData();
 }
 
-void QvCharacterManager::OnEnable() { Events::QvEventManager::AddListener<QvCharacterManagerEvent>(this); }
+void QvCharacterManager::OnEnable() {
+    Events::QvEventManager::AddListener<QvCharacterManagerEvent>(this);
+    Events::QvEventManager::AddListener<Events::QvUIButtonEvent>(this);
+}
 
 void QvCharacterManager::OnDisable() {
     Events::QvEventManager::RemoveListener<QvCharacterManagerEvent>(this);
+    Events::QvEventManager::RemoveListener<Events::QvUIButtonEvent>(this);
     if (_revertable) {
         for (QvCharacterDataSo* character : charactersData) character->RevertDataInEditor();
         _revertable = false;
@@ -270,6 +276,38 @@ void QvCharacterManager::OnQvEvent(QvCharacterManagerEvent e) {
         case QvCharacterManagerEvents::LoadData: LoadData(); break;
         case QvCharacterManagerEvents::LoadAddonData: LoadAddonData(e.AddonType); break;
         case QvCharacterManagerEvents::RefreshUI: break;
+    }
+}
+
+void QvCharacterManager::OnQvEvent(Events::QvUIButtonEvent e) {
+    if (!IsSurvivingInstance()) return;
+    UI::QvUIButton* pressed = e.ButtonType.Get();
+    if (!pressed) return;
+    // The load and select buttons count only as themselves; a game's own subclass of one is its
+    // business. Buy buttons count with every subclass.
+    if (typeid(*pressed) == typeid(QvLoadCharacterButton)) {
+        auto& load = static_cast<QvLoadCharacterButton&>(*pressed);
+        QvCharacterManagerEvent::LoadCharacter(load.CharacterDataToLoad, load.AutoSelectIfUnlocked);
+    } else if (typeid(*pressed) == typeid(QvSelectCharacterButton)) {
+        auto& select = static_cast<QvSelectCharacterButton&>(*pressed);
+        _loadedCharacterAddon = nullptr;
+        if (select.CharacterDataToSelect) QvCharacterManagerEvent::SelectCharacter(select.CharacterDataToSelect);
+        else QvCharacterManagerEvent::SelectCharacter();
+    } else if (auto* buyCharacter = dynamic_cast<QvCharacterBuyButton*>(pressed)) {
+        if (buyCharacter->CharacterToBuy)
+            QvCharacterManagerEvent::UnlockCharacter(buyCharacter->CharacterToBuy, buyCharacter->AutoSelectOnUnlock);
+        else
+            QvCharacterManagerEvent::UnlockCharacter(buyCharacter->AutoSelectOnUnlock);
+    } else if (auto* buyAddon = dynamic_cast<QvCharacterAddonBuyButton*>(pressed)) {
+        if (buyAddon->CharacterAddonToBuy)
+            QvCharacterManagerEvent::UnlockAddon(buyAddon->CharacterAddonToBuy, buyAddon->AutoSelectOnUnlock);
+        else
+            QvCharacterManagerEvent::UnlockAddon(buyAddon->AutoSelectOnUnlock);
+    } else if (auto* loadAddon = dynamic_cast<QvLoadCharacterAddonButton*>(pressed)) {
+        QvCharacterManagerEvent::LoadAddon(loadAddon->CharacterAddonDataToLoad, loadAddon->AutoSelectIfUnlocked);
+    } else if (auto* selectAddon = dynamic_cast<QvSelectCharacterAddonButton*>(pressed)) {
+        if (selectAddon->CharacterAddonDataToSelect) QvCharacterManagerEvent::SelectAddon(selectAddon->CharacterAddonDataToSelect);
+        else QvCharacterManagerEvent::SelectAddon();
     }
 }
 

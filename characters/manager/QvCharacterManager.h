@@ -3,7 +3,8 @@
 // add-on the selection screen shows, and every command that changes them. Commands arrive as
 // QvCharacterManagerEvent records (and, from the selection screen's buttons, as button presses);
 // every change ends in a sync that stores all characters as one JSON text ("QvAllCharactersData")
-// and asks the interface to refresh.
+// and asks the interface to refresh. The selection screen's load, select and buy buttons reach it
+// through their presses (QvUIButtonEvent).
 //
 //   QvCharacterManagerEvent::LoadCharacter(someCharacter, false);   // the screen shows it
 //   QvCharacterManagerEvent::UnlockCharacter(true);                 // bought: unlock and select
@@ -15,6 +16,7 @@
 #include "framework/core/QvSingleton.h"
 #include "framework/events/IQvEventListener.h"
 #include "framework/events/QvCharacterManagerEvent.h"
+#include "framework/events/QvUIButtonEvent.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@
 namespace Quorvel::Characters {
 
 class QvCharacterManager : public Core::QvPersistentSingleton<QvCharacterManager>,
-                           public Events::IQvEventListener<Events::QvCharacterManagerEvent> {
+                           public Events::IQvEventListener<Events::QvCharacterManagerEvent>,
+                           public Events::IQvEventListener<Events::QvUIButtonEvent> {
 public:
     std::string charactersDataPath = "CharactersData/";
     std::vector<QvCharacterDataSo*> charactersData;  ///< every definition, in loading order
@@ -65,6 +68,8 @@ public:
     bool IsSelected(const QvCharacterAddonSo* addon) const;
 
     void OnQvEvent(Events::QvCharacterManagerEvent e) override;
+    /// Presses of the selection screen's buttons, told apart by their class.
+    void OnQvEvent(Events::QvUIButtonEvent e) override;
 
 protected:
     /// Only the instance that holds the singleton's place answers commands.

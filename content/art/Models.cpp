@@ -1,4 +1,5 @@
 #include "content/art/Models.h"
+#include "content/art/Outfits.h"
 
 #include "platform/render/Primitives.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -350,6 +352,134 @@ MeshPtr Fence() {
         parts.push_back({Primitives::Box({3.3f, 0.1f, 0.06f}), At({0, 0.3f, 0}), kWood});
         return parts;
     });
+}
+
+}  // namespace tarnhold::content::art
+
+// --- Commanders and their outfits ---
+
+namespace tarnhold::content::art {
+namespace {
+
+constexpr glm::vec4 kInkColour{0.12f, 0.1f, 0.1f, 1.0f};
+
+// Both sides of the body at once: `make` gets the side (-1 left, +1 right).
+void Pair(std::vector<MeshPart>& parts, const std::function<MeshPart(float)>& make) {
+    parts.push_back(make(-1.0f));
+    parts.push_back(make(1.0f));
+}
+
+std::vector<MeshPart> Sleeves(glm::vec4 colour) {
+    std::vector<MeshPart> parts;
+    Pair(parts, [&](float s) { return MeshPart{Primitives::Box({0.13f, 0.52f, 0.15f}), At({s * 0.33f, 1.12f, 0}), colour}; });
+    return parts;
+}
+
+std::vector<MeshPart> OutfitParts(std::string_view name) {
+    std::vector<MeshPart> parts;
+    auto add = [&](MeshPtr mesh, glm::mat4 at, glm::vec4 colour) { parts.push_back({std::move(mesh), at, colour}); };
+    if (name == "Hat Cap") {
+        add(Primitives::Sphere(0.215f, 12, 6), At({0, 1.74f, 0}, {1, 0.55f, 1}), {0.2f, 0.45f, 0.95f, 1});
+        add(Primitives::Box({0.34f, 0.03f, 0.2f}), At({0, 1.75f, 0.2f}), {0.15f, 0.35f, 0.8f, 1});
+    } else if (name == "Hat Crown") {
+        add(Primitives::Cylinder(0.2f, 0.14f, 10), At({0, 1.86f, 0}), kGold);
+        for (int i = 0; i < 5; ++i) {
+            float a = glm::two_pi<float>() * static_cast<float>(i) / 5.0f;
+            add(Primitives::Cone(0.05f, 0.14f, 6), At({std::sin(a) * 0.17f, 1.99f, std::cos(a) * 0.17f}), kGold);
+        }
+        add(Primitives::Sphere(0.04f, 6, 4), At({0, 1.87f, 0.2f}), {0.9f, 0.15f, 0.2f, 1});
+    } else if (name == "Hat Wizard") {
+        add(Primitives::Cylinder(0.34f, 0.03f, 14), At({0, 1.8f, 0}), {0.45f, 0.2f, 0.7f, 1});
+        add(Primitives::Cone(0.21f, 0.55f, 12), AtRotated({0, 2.08f, -0.03f}, -8.0f, {1, 0, 0}), {0.5f, 0.25f, 0.8f, 1});
+        add(Primitives::Sphere(0.045f, 6, 4), At({0, 2.35f, -0.07f}), kGold);
+    } else if (name == "Hat Helmet") {
+        add(Primitives::Sphere(0.23f, 12, 6), At({0, 1.73f, 0}, {1, 0.8f, 1}), kSteel);
+        add(Primitives::Box({0.05f, 0.12f, 0.34f}), At({0, 1.93f, -0.02f}), {0.85f, 0.15f, 0.15f, 1});
+    } else if (name == "Hair Short" || name == "Hair Short/half") {
+        const bool full = name == "Hair Short";
+        const glm::vec4 brown{0.42f, 0.26f, 0.12f, 1};
+        if (full) add(Primitives::Sphere(0.215f, 12, 6), At({0, 1.77f, -0.05f}, {1.0f, 0.55f, 0.95f}), brown);
+        add(Primitives::Box({0.4f, 0.2f, 0.12f}), At({0, 1.62f, -0.15f}), brown);
+        Pair(parts, [&](float s) { return MeshPart{Primitives::Box({0.05f, 0.14f, 0.16f}), At({s * 0.19f, 1.64f, -0.02f}), brown}; });
+    } else if (name == "Hair Long" || name == "Hair Long/half") {
+        const bool full = name == "Hair Long";
+        const glm::vec4 blond{0.95f, 0.8f, 0.35f, 1};
+        if (full) add(Primitives::Sphere(0.225f, 12, 6), At({0, 1.77f, -0.05f}, {1.0f, 0.6f, 0.95f}), blond);
+        add(Primitives::Box({0.42f, 0.42f, 0.12f}), At({0, 1.52f, -0.16f}), blond);
+        Pair(parts, [&](float s) { return MeshPart{Primitives::Box({0.06f, 0.32f, 0.14f}), At({s * 0.2f, 1.56f, -0.04f}), blond}; });
+    } else if (name == "Brows Straight" || name == "Brows Bushy") {
+        const bool bushy = name == "Brows Bushy";
+        Pair(parts, [&](float s) {
+            return MeshPart{Primitives::Box({0.09f, bushy ? 0.045f : 0.022f, 0.03f}),
+                            AtRotated({s * 0.075f, 1.755f, 0.19f}, bushy ? s * -12.0f : 0.0f, {0, 0, 1}), kInkColour};
+        });
+    } else if (name == "Glasses Round" || name == "Glasses Shades") {
+        const bool shades = name == "Glasses Shades";
+        const glm::vec4 frame = shades ? glm::vec4{0.05f, 0.05f, 0.08f, 1} : kGold;
+        Pair(parts, [&](float s) {
+            return MeshPart{Primitives::Cylinder(shades ? 0.065f : 0.055f, 0.02f, 10),
+                            AtRotated({s * 0.075f, 1.69f, 0.205f}, 90.0f, {1, 0, 0}), frame};
+        });
+        add(Primitives::Box({0.05f, 0.015f, 0.015f}), At({0, 1.7f, 0.21f}), frame);
+    } else if (name == "Gloves Leather" || name == "Gloves Gold") {
+        const glm::vec4 colour = name == "Gloves Gold" ? kGold : glm::vec4{0.45f, 0.28f, 0.15f, 1};
+        Pair(parts, [&](float s) { return MeshPart{Primitives::Sphere(0.085f, 8, 6), At({s * 0.33f, 0.82f, 0.02f}), colour}; });
+    } else if (name == "Torso Tunic" || name == "Torso Armour") {
+        const bool armour = name == "Torso Armour";
+        const glm::vec4 colour = armour ? kSteel : glm::vec4{0.25f, 0.5f, 0.95f, 1};
+        add(Primitives::Box({0.5f, 0.62f, 0.3f}), At({0, 1.15f, 0}), colour);
+        add(Primitives::Box({0.52f, 0.07f, 0.32f}), At({0, 0.88f, 0}), armour ? kGold : glm::vec4{0.4f, 0.25f, 0.12f, 1});
+        for (const MeshPart& sleeve : Sleeves(colour)) parts.push_back(sleeve);
+        if (armour)
+            Pair(parts, [&](float s) { return MeshPart{Primitives::Sphere(0.12f, 8, 6), At({s * 0.32f, 1.42f, 0}), kSteel}; });
+    } else if (name == "Torso Robe") {
+        const glm::vec4 purple{0.55f, 0.22f, 0.75f, 1};
+        add(Primitives::Cone(0.42f, 1.4f, 12), At({0, 0.75f, 0}), purple);
+        add(Primitives::Box({0.46f, 0.4f, 0.28f}), At({0, 1.25f, 0}), purple);
+        add(Primitives::Box({0.06f, 1.2f, 0.02f}), At({0, 0.82f, 0.22f}), kGold);
+        for (const MeshPart& sleeve : Sleeves(purple)) parts.push_back(sleeve);
+    } else if (name == "Legs Trousers" || name == "Legs Plate") {
+        const glm::vec4 colour = name == "Legs Plate" ? kSteel : glm::vec4{0.2f, 0.2f, 0.28f, 1};
+        Pair(parts, [&](float s) { return MeshPart{Primitives::Box({0.17f, 0.74f, 0.19f}), At({s * 0.12f, 0.49f, 0}), colour}; });
+    } else if (name == "Shoes Boots" || name == "Shoes Sandals") {
+        const bool boots = name == "Shoes Boots";
+        const glm::vec4 colour = boots ? glm::vec4{0.3f, 0.18f, 0.1f, 1} : glm::vec4{0.85f, 0.7f, 0.45f, 1};
+        Pair(parts, [&](float s) {
+            return MeshPart{Primitives::Box({0.18f, boots ? 0.2f : 0.06f, 0.3f}), At({s * 0.12f, boots ? 0.1f : 0.03f, 0.04f}), colour};
+        });
+    } else if (name == "Pack Satchel") {
+        add(Primitives::Box({0.36f, 0.42f, 0.16f}), At({0, 1.12f, -0.23f}), {0.55f, 0.35f, 0.18f, 1});
+        add(Primitives::Box({0.38f, 0.12f, 0.18f}), At({0, 1.3f, -0.23f}), {0.45f, 0.28f, 0.14f, 1});
+    } else if (name == "Pack Cape") {
+        add(Primitives::Box({0.56f, 1.1f, 0.04f}), AtRotated({0, 0.92f, -0.2f}, -8.0f, {1, 0, 0}), {0.85f, 0.15f, 0.2f, 1});
+    } else if (name == "Pack Quiver") {
+        add(Primitives::Cylinder(0.08f, 0.6f, 8), AtRotated({0.1f, 1.2f, -0.2f}, -25.0f, {0, 0, 1}), {0.5f, 0.32f, 0.16f, 1});
+        for (int i = 0; i < 3; ++i)
+            add(Primitives::Box({0.02f, 0.16f, 0.02f}), AtRotated({0.2f + 0.03f * static_cast<float>(i), 1.55f, -0.2f}, -25.0f, {0, 0, 1}),
+                kWhite);
+    }
+    return parts;
+}
+
+}  // namespace
+
+MeshPtr CommanderHead(glm::vec4 skin) {
+    char key[64];
+    std::snprintf(key, sizeof key, "CommanderHead %.3f %.3f %.3f", skin.r, skin.g, skin.b);
+    return Cached(key, [skin] {
+        std::vector<MeshPart> parts{
+            {Primitives::Sphere(0.2f, 12, 8), At({0, 1.66f, 0}), skin},
+            {Primitives::Cylinder(0.08f, 0.12f, 8), At({0, 1.47f, 0}), skin},
+        };
+        Pair(parts, [](float s) { return MeshPart{Primitives::Sphere(0.03f, 6, 4), At({s * 0.075f, 1.69f, 0.18f}), kInkColour}; });
+        return parts;
+    });
+}
+
+MeshPtr OutfitPiece(std::string_view name) {
+    std::vector<MeshPart> parts = OutfitParts(name);
+    if (parts.empty()) return nullptr;
+    return Cached("Outfit " + std::string(name), [&] { return parts; });
 }
 
 }  // namespace tarnhold::content::art

@@ -1,4 +1,5 @@
 #include "content/art/Sprites.h"
+#include "content/art/Outfits.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -311,6 +312,105 @@ Sprite StarSprite() {
         Canvas c(64, 64);
         Star(c, {32, 34}, 30, 13, {200, 130, 20, 255});
         Star(c, {32, 34}, 25, 10, {255, 210, 60, 255});
+        return c.Done();
+    });
+}
+
+}  // namespace tarnhold::content::art
+
+// --- The selection screen's pictures ---
+
+namespace tarnhold::content::art {
+namespace {
+
+struct OutfitLook {
+    std::string_view name;
+    glm::u8vec4 colour;
+};
+
+constexpr OutfitLook kOutfitLooks[] = {
+    {"Hat Bare", {255, 214, 170, 255}},   {"Hat Cap", {50, 115, 240, 255}},      {"Hat Crown", {255, 210, 64, 255}},
+    {"Hat Wizard", {128, 64, 205, 255}},  {"Hat Helmet", {205, 210, 220, 255}},  {"Hair Short", {107, 66, 31, 255}},
+    {"Hair Long", {242, 204, 89, 255}},   {"Brows Straight", {40, 30, 30, 255}}, {"Brows Bushy", {40, 30, 30, 255}},
+    {"Glasses Round", {255, 210, 64, 255}}, {"Glasses Shades", {20, 20, 28, 255}}, {"Gloves Leather", {115, 72, 38, 255}},
+    {"Gloves Gold", {255, 210, 64, 255}}, {"Torso Tunic", {64, 128, 242, 255}},  {"Torso Armour", {205, 210, 220, 255}},
+    {"Torso Robe", {140, 56, 190, 255}},  {"Legs Trousers", {51, 51, 72, 255}},  {"Legs Plate", {205, 210, 220, 255}},
+    {"Shoes Boots", {77, 46, 26, 255}},   {"Shoes Sandals", {217, 178, 115, 255}}, {"Pack Satchel", {140, 90, 46, 255}},
+    {"Pack Cape", {217, 38, 51, 255}},    {"Pack Quiver", {128, 82, 41, 255}},
+};
+
+void DrawPiece(Canvas& c, std::string_view name, glm::u8vec4 col) {
+    auto starts = [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; };
+    if (name == "Hat Bare") {
+        c.Circle({64, 70}, 34, kSkin);
+        c.Line({40, 96}, {88, 96}, 3, {120, 120, 130, 255});
+    } else if (starts("Hat")) {
+        c.Box({22, 78}, {106, 92}, 6, col);
+        c.Polygon({{38, 80}, {46, 34}, {82, 34}, {90, 80}}, col);
+        c.Box({38, 64}, {90, 72}, 2, kInk);
+    } else if (starts("Hair")) {
+        c.Circle({64, 60}, 34, col);
+        c.Box({30, 60}, {98, 104}, 14, col);
+        c.Circle({64, 74}, 22, kSkin);
+    } else if (starts("Brows")) {
+        c.Line({28, 60}, {56, name == "Brows Bushy" ? 52.0f : 60.0f}, name == "Brows Bushy" ? 12.0f : 7.0f, col);
+        c.Line({72, name == "Brows Bushy" ? 52.0f : 60.0f}, {100, 60}, name == "Brows Bushy" ? 12.0f : 7.0f, col);
+    } else if (starts("Glasses")) {
+        c.Ring({42, 66}, 18, 7, col);
+        c.Ring({86, 66}, 18, 7, col);
+        c.Line({58, 64}, {70, 64}, 5, col);
+        if (name == "Glasses Shades") {
+            c.Circle({42, 66}, 15, col);
+            c.Circle({86, 66}, 15, col);
+        }
+    } else if (starts("Gloves")) {
+        c.Box({38, 40}, {90, 100}, 20, col);
+        c.Box({20, 60}, {44, 84}, 10, col);
+    } else if (starts("Torso")) {
+        c.Polygon({{30, 40}, {50, 30}, {78, 30}, {98, 40}, {108, 64}, {92, 70}, {90, 104}, {38, 104}, {36, 70}, {20, 64}}, col);
+        if (name == "Torso Robe") c.Polygon({{38, 100}, {90, 100}, {100, 118}, {28, 118}}, col);
+    } else if (starts("Legs")) {
+        c.Polygon({{36, 24}, {92, 24}, {96, 108}, {70, 108}, {64, 56}, {58, 108}, {32, 108}}, col);
+    } else if (starts("Shoes")) {
+        c.Box({30, name == "Shoes Boots" ? 40.0f : 76.0f}, {62, 96}, 8, col);
+        c.Box({30, 80}, {98, 100}, 10, col);
+    } else if (starts("Pack")) {
+        if (name == "Pack Cape") {
+            c.Polygon({{40, 26}, {88, 26}, {104, 110}, {24, 110}}, col);
+        } else if (name == "Pack Quiver") {
+            c.Line({40, 106}, {84, 30}, 22, col);
+            c.Line({76, 38}, {92, 14}, 4, kWhite);
+        } else {
+            c.Box({28, 40}, {100, 108}, 14, col);
+            c.Box({28, 40}, {100, 62}, 10, {glm::u8vec3(col) / glm::u8vec3(2), 255});
+        }
+    } else {
+        // A character: a face under its helmet colour.
+        c.Circle({64, 70}, 32, kSkin);
+        c.Circle({52, 68}, 4, kInk);
+        c.Circle({76, 68}, 4, kInk);
+        c.Box({30, 26}, {98, 50}, 12, col);
+        c.Line({52, 86}, {76, 86}, 4, kInk);
+    }
+}
+
+glm::u8vec4 CharacterColour(std::string_view name) {
+    if (name == "Ranger") return {60, 150, 70, 255};
+    if (name == "Knight") return {205, 210, 220, 255};
+    return {50, 115, 240, 255};
+}
+
+}  // namespace
+
+Sprite OutfitIcon(std::string_view name) {
+    return Cached("Outfit " + std::string(name), [name] {
+        Canvas c(128, 128);
+        c.Box({4, 4}, {124, 124}, 20, {245, 240, 230, 255});
+        c.Box({8, 8}, {120, 120}, 17, {60, 70, 100, 255});
+        glm::u8vec4 colour = CharacterColour(name);
+        for (const OutfitLook& look : kOutfitLooks)
+            if (look.name == name) colour = look.colour;
+        DrawPiece(c, name, colour);
         return c.Done();
     });
 }

@@ -175,7 +175,7 @@ TEST_F(ContentTest, ShopSceneHasItsControls) {
     const int before = GameManager::StorageCash();
     ASSERT_TRUE(Click("SmallCoinPack"));
     EXPECT_EQ(GameManager::StorageCash(), before + 1000);
-    ASSERT_TRUE(Click("BackButton"));
+    ASSERT_TRUE(Click("ShopBackButton"));
     engine.StepFrames(10);
     EXPECT_EQ(engine.Scenes().GetActiveScene().GetName(), kGameScene);
 }
