@@ -135,22 +135,34 @@ Json DumpGraphics(const platform::Engine& engine) {
 }  // namespace
 
 platform::GameObject* FindNamedObject(const platform::Engine& engine, std::string_view name) {
-    for (platform::GameObject* object : engine.AllObjects())
-        if (object->IsAlive() && object->GetName() == name) return object;
-    return nullptr;
+    // Pages of a screen may each hold a control of one name (the shop's add-on tabs each have their
+    // buy button): the one on show is the one a player means.
+    platform::GameObject* hidden = nullptr;
+    for (platform::GameObject* object : engine.AllObjects()) {
+        if (!object->IsAlive() || object->GetName() != name) continue;
+        if (object->IsActiveInHierarchy()) return object;
+        if (!hidden) hidden = object;
+    }
+    return hidden;
 }
 
 platform::Button* FindControl(const platform::Engine& engine, std::string_view name) {
-    // Several objects may share a name (a label beside its button): take the first with a button.
+    // Several objects may share a name (a label beside its button): take the first with a button,
+    // one on show before a hidden one.
+    platform::Button* hidden = nullptr;
     for (platform::GameObject* object : engine.AllObjects()) {
         if (!object->IsAlive() || object->GetName() != name) continue;
         // A framework button names the interface button it answers, which may sit elsewhere.
+        platform::Button* button = nullptr;
         if (auto* kitButton = object->GetComponent<Quorvel::UI::QvUIButtonBase>(); kitButton && kitButton->button)
-            return kitButton->button.Get();
-        if (auto* button = object->GetComponent<platform::Button>()) return button;
-        if (auto* button = object->GetComponentInChildren<platform::Button>(true)) return button;
+            button = kitButton->button.Get();
+        if (!button) button = object->GetComponent<platform::Button>();
+        if (!button) button = object->GetComponentInChildren<platform::Button>(true);
+        if (!button) continue;
+        if (object->IsActiveInHierarchy()) return button;
+        if (!hidden) hidden = button;
     }
-    return nullptr;
+    return hidden;
 }
 
 Json DumpStored() {

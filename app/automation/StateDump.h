@@ -59,10 +59,10 @@ inline constexpr std::array<std::string_view, 7> kPanelNames = {
 inline constexpr std::array<std::string_view, 5> kNonEnvironmentScenes = {"Tarnhold", "Loading", "sHOP", "Untitled",
                                                                           "DontDestroyOnLoad"};
 
-/// The first live object with that name, active or not; nullptr if none.
+/// The first live object with that name that is on show, else the first hidden one; nullptr if none.
 platform::GameObject* FindNamedObject(const platform::Engine& engine, std::string_view name);
 /// The Button of a named control: the one a framework button on the object names, else on the
-/// object itself or below it, active or not.
+/// object itself or below it; a control on show before a hidden one of the same name.
 platform::Button* FindControl(const platform::Engine& engine, std::string_view name);
 
 /// The stored values only (the "stored" member of the dump).

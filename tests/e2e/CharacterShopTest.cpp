@@ -1,0 +1,71 @@
+// Commanders in the shipped game: points won in battles buy an outfit on the shop screen, the
+// commander beside the base wears it, and it is still worn after a restart.
+#include "GameFixture.h"
+
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cstdlib>
+
+namespace tarnhold::e2e {
+namespace {
+
+class CharacterShopTest : public GameFixture {
+protected:
+    void OpenShop() {
+        ASSERT_NO_FATAL_FAILURE(Press("ShopButton"));
+        ASSERT_TRUE(StepUntil([this] { return Shown("characterSelectionPanel") && Shown("CharacterTabPanel"); }, 5.0f))
+            << "the shop opens on the character tab";
+    }
+};
+
+TEST_F(CharacterShopTest, ShopScreenShowsTheCommanderAndTheTabs) {
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    session->StepFrames(5);
+    auto frame = [this] {
+        session->Renderer().Render();
+        return session->Renderer().ReadPixels();
+    };
+    auto differs = [](const platform::Image& a, const platform::Image& b, glm::ivec2 p) {
+        glm::u8vec4 x = a.At(p.x, p.y), y = b.At(p.x, p.y);
+        return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) > 24;
+    };
+    platform::Image full = frame();
+
+    // The commander: its chest and head, where the camera sees them.
+    platform::GameObject* model = app::FindNamedObject(session->Engine(), "CharacterPreviewModel");
+    const platform::Camera* camera = platform::Camera::Main();
+    ASSERT_TRUE(model && camera);
+    std::vector<glm::ivec2> body;
+    for (float height : {1.1f, 1.65f}) {
+        glm::vec3 s = camera->WorldToScreenPoint(model->GetTransform().TransformPoint({0.0f, height, 0.0f}));
+        body.emplace_back(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    model->SetActive(false);
+    platform::Image noModel = frame();
+    model->SetActive(true);
+    for (glm::ivec2 p : body) EXPECT_TRUE(differs(full, noModel, p)) << "the commander is not drawn at " << p.x << "," << p.y;
+    for (glm::ivec2 p : body) EXPECT_LT(p.y, platform::Screen::Height() / 2) << "the commander stands above the tabs";
+
+    // Every tab button.
+    for (const char* tab : {"CharacterTab", "HatTab", "HairTab", "EyeBrowsTab", "GlassesTab", "TorsoTab", "LegsTab",
+                            "GlovesTab", "ShoesTab", "BackPackTab"}) {
+        platform::Button* button = app::FindControl(session->Engine(), tab);
+        ASSERT_NE(button, nullptr) << tab;
+        glm::vec2 centre = platform::UiSystem::ScreenCentreOf(*button->GetComponent<platform::RectTransform>());
+        glm::ivec2 corner = glm::ivec2(centre) + glm::ivec2(-40, -20);  // the face, beside the caption
+        button->GetGameObject().SetActive(false);
+        platform::Image noTab = frame();
+        button->GetGameObject().SetActive(true);
+        EXPECT_TRUE(differs(full, noTab, corner)) << tab << " is not drawn";
+    }
+}
+
+}  // namespace
+}  // namespace tarnhold::e2e
