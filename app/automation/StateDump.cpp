@@ -1,7 +1,7 @@
 #include "app/automation/StateDump.h"
 
-#include "app/automation/MetaDump.h"
 #include "app/automation/CharacterDump.h"
+#include "app/automation/MetaDump.h"
 
 #include "battlefield/EnemyBase.h"
 #include "battlefield/PlayerBase.h"
