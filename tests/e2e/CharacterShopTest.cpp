@@ -17,12 +17,72 @@ namespace {
 
 class CharacterShopTest : public GameFixture {
 protected:
+    Json HatOf(const Json& state, int id) {
+        for (const Json& addon : state["characters"][0]["addons"])
+            if (addon["kind"] == "Hat" && addon["Id"] == id) return addon;
+        return nullptr;
+    }
+    int Points() const { return platform::StoredSettings::GetInt("QvPoints", 0); }
     void OpenShop() {
         ASSERT_NO_FATAL_FAILURE(Press("ShopButton"));
         ASSERT_TRUE(StepUntil([this] { return Shown("characterSelectionPanel") && Shown("CharacterTabPanel"); }, 5.0f))
             << "the shop opens on the character tab";
     }
 };
+
+TEST_F(CharacterShopTest, PointsFromTwoWinsBuyAHatThatTheCommanderWearsAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame());
+    Json first = Dump();
+    ASSERT_EQ(first["characters"].size(), 3u);
+    EXPECT_TRUE(first["characters"][0]["IsSelected"]);
+    EXPECT_FALSE(first["characters"][0]["IsLocked"]);
+    EXPECT_EQ(first["worn"]["Hat"], 0) << "a bare head to start with";
+
+    // Two wins of the tutorial: 10 points each.
+    ASSERT_TRUE(FightToResult());
+    ASSERT_NO_FATAL_FAILURE(Press("ContinueButton"));
+    ASSERT_TRUE(WaitForNextLevel());
+    ASSERT_NO_FATAL_FAILURE(Press("AgentTowerButton"));
+    ASSERT_TRUE(FightToResult());
+    ASSERT_NO_FATAL_FAILURE(Press("ContinueButton"));
+    ASSERT_TRUE(WaitForNextLevel());
+    ASSERT_EQ(Points(), 20);
+
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    ASSERT_NO_FATAL_FAILURE(Press("HatTab"));
+    ASSERT_NO_FATAL_FAILURE(Press("Addon:Hat:1"));
+    session->StepFrames(2);
+    Json looking = Dump();
+    EXPECT_EQ(looking["loadedAddon"], 1);
+    EXPECT_EQ(HatOf(looking, 1)["Cost"], 20);
+    EXPECT_TRUE(HatOf(looking, 1)["IsLocked"]);
+    ASSERT_NO_FATAL_FAILURE(Press("AddonBuyButton"));
+    session->StepFrames(2);
+    Json bought = Dump();
+    EXPECT_FALSE(HatOf(bought, 1)["IsLocked"]);
+    EXPECT_TRUE(HatOf(bought, 1)["IsSelected"]) << "a bought outfit is worn at once";
+    EXPECT_FALSE(HatOf(bought, 0)["IsSelected"]);
+    EXPECT_EQ(Points(), 0);
+    const std::string stored = platform::StoredSettings::GetString("QvAllCharactersData", "");
+    EXPECT_NE(stored.find(R"({"AddonType":"Hat","Id":1,"AdCountToUnlock":0,"IsLocked":false,"IsSelected":true})"), std::string::npos)
+        << stored;
+
+    ASSERT_NO_FATAL_FAILURE(Press("ShopBackButton"));
+    ASSERT_TRUE(WaitForNextLevel());
+    EXPECT_EQ(Dump()["worn"]["Hat"], 1) << "the commander beside the base wears the new hat";
+
+    // A restart: the same folder, the same choice.
+    session.reset();
+    session = std::make_unique<app::GameSession>(Config(platform::DisplayMode::Headless, 3));
+    std::string error;
+    ASSERT_TRUE(session->Start(&error)) << error;
+    driver = std::make_unique<app::GameDriver>(*session);
+    ASSERT_TRUE(session->StepUntilInteractive());
+    Json restarted = Dump();
+    EXPECT_EQ(restarted["worn"]["Hat"], 1);
+    EXPECT_TRUE(HatOf(restarted, 1)["IsSelected"]);
+    EXPECT_EQ(Points(), 0);
+}
 
 TEST_F(CharacterShopTest, ShopScreenShowsTheCommanderAndTheTabs) {
     ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
