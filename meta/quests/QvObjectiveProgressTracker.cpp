@@ -40,6 +40,10 @@ int QvObjectiveProgressTracker::RestoreCount(float progress, int target) {
     return static_cast<int>(rounded);
 }
 
+int QvObjectiveProgressTracker::RestoredCount(int target) const {
+    return RestoreCount(_objective ? _objective->currentProgress : 0.0f, target);
+}
+
 void QvObjectiveProgressTracker::CountOne(int& counter, int target) {
     if (!IsAlive()) return;
     if (counter < std::numeric_limits<int>::max()) ++counter;

@@ -31,6 +31,8 @@ public:
     static int RestoreCount(float progress, int target);
 
 protected:
+    /// RestoreCount of the objective's stored progress (0 without an objective).
+    int RestoredCount(int target) const;
     /// The counting step every counting tracker shares: one more, report it, complete at the
     /// target. A tracker already destroyed (it completed earlier in this frame) counts nothing.
     void CountOne(int& counter, int target);

@@ -1,14 +1,13 @@
 #include "meta/trackers/AdBasedAgentTowerTracker.h"
 
 #include "ui/AgentTowerButtonRewarded.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
 
 void AdBasedAgentTowerTrackerSettings::Validate() const { trackerchecks::RequireTarget("agentTowersForObjectiveCompletion", agentTowersForObjectiveCompletion); }
 
-void AdBasedAgentTowerTracker::Init() { _agentTowersSpawned = RestoreCount(_objective ? _objective->currentProgress : 0.0f, agentTowersForObjectiveCompletion); }
+void AdBasedAgentTowerTracker::Init() { _agentTowersSpawned = RestoredCount(agentTowersForObjectiveCompletion); }
 
 void AdBasedAgentTowerTracker::OnEnable() { AgentTowerButtonRewarded::OnAgentSpawnByWatchingAd += {this, &AdBasedAgentTowerTracker::OnAgentSpawnByWatchingAd}; }
 

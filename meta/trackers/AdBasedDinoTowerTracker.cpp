@@ -1,14 +1,13 @@
 #include "meta/trackers/AdBasedDinoTowerTracker.h"
 
 #include "ui/DinoTowerButtonRewarded.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
 
 void AdBasedDinoTowerTrackerSettings::Validate() const { trackerchecks::RequireTarget("dinoTowersForObjectiveCompletion", dinoTowersForObjectiveCompletion); }
 
-void AdBasedDinoTowerTracker::Init() { _dinoTowersSpawned = RestoreCount(_objective ? _objective->currentProgress : 0.0f, dinoTowersForObjectiveCompletion); }
+void AdBasedDinoTowerTracker::Init() { _dinoTowersSpawned = RestoredCount(dinoTowersForObjectiveCompletion); }
 
 void AdBasedDinoTowerTracker::OnEnable() { DinoTowerButtonRewarded::OnDragonSpawnByWatchingAd += {this, &AdBasedDinoTowerTracker::OnDragonSpawnByWatchingAd}; }
 

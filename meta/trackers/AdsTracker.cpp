@@ -1,14 +1,13 @@
 #include "meta/trackers/AdsTracker.h"
 
 #include "game/GameManager.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
 
 void AdsTrackerSettings::Validate() const { trackerchecks::RequireTarget("adsTargetForObjectiveCompletion", adsTargetForObjectiveCompletion); }
 
-void AdsTracker::Init() { _adsWatched = RestoreCount(_objective ? _objective->currentProgress : 0.0f, adsTargetForObjectiveCompletion); }
+void AdsTracker::Init() { _adsWatched = RestoredCount(adsTargetForObjectiveCompletion); }
 
 void AdsTracker::OnEnable() { GameManager::OnAdsShown += {this, &AdsTracker::OnAdsShown}; }
 

@@ -1,6 +1,5 @@
 #include "meta/trackers/AgentDeathTracker.h"
 
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
@@ -21,10 +20,7 @@ bool AgentDeathTrackerSettings::Counts(const TowerData& tower, bool isEnemyAgent
     return true;
 }
 
-void AgentDeathTracker::Init() {
-    _numberOfDeathReports =
-        RestoreCount(_objective ? _objective->currentProgress : 0.0f, numberOfDeathsForObjectiveCompletion);
-}
+void AgentDeathTracker::Init() { _numberOfDeathReports = RestoredCount(numberOfDeathsForObjectiveCompletion); }
 
 void AgentDeathTracker::OnEnable() { Quorvel::Events::QvEventStartListening<AgentEvent>(this); }
 

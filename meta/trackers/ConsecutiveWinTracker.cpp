@@ -1,7 +1,6 @@
 #include "meta/trackers/ConsecutiveWinTracker.h"
 
 #include "game/GameManager.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
@@ -10,10 +9,7 @@ void ConsecutiveWinTrackerSettings::Validate() const {
     trackerchecks::RequireTarget("consecutiveWinsForObjectiveCompletion", consecutiveWinsForObjectiveCompletion);
 }
 
-void ConsecutiveWinTracker::Init() {
-    _consecutiveWinCount =
-        RestoreCount(_objective ? _objective->currentProgress : 0.0f, consecutiveWinsForObjectiveCompletion);
-}
+void ConsecutiveWinTracker::Init() { _consecutiveWinCount = RestoredCount(consecutiveWinsForObjectiveCompletion); }
 
 void ConsecutiveWinTracker::OnEnable() {
     GameManager::OnLevelComplete += {this, &ConsecutiveWinTracker::OnLevelComplete};

@@ -1,14 +1,13 @@
 #include "meta/trackers/RewardedAdsTracker.h"
 
 #include "game/GameManager.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
 
 void RewardedAdsTrackerSettings::Validate() const { trackerchecks::RequireTarget("adsTargetForObjectiveCompletion", adsTargetForObjectiveCompletion); }
 
-void RewardedAdsTracker::Init() { _adsWatched = RestoreCount(_objective ? _objective->currentProgress : 0.0f, adsTargetForObjectiveCompletion); }
+void RewardedAdsTracker::Init() { _adsWatched = RestoredCount(adsTargetForObjectiveCompletion); }
 
 void RewardedAdsTracker::OnEnable() { GameManager::OnRewardedAdShown += {this, &RewardedAdsTracker::OnRewardedAdShown}; }
 

@@ -1,7 +1,6 @@
 #include "meta/trackers/TowerDestroyTracker.h"
 
 #include "battlefield/Tower.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
@@ -16,7 +15,7 @@ bool TowerDestroyTrackerSettings::Counts(const TowerData& tower) const {
 }
 
 void TowerDestroyTracker::Init() {
-    _destroyCount = RestoreCount(_objective ? _objective->currentProgress : 0.0f, numberOfTowersForObjectiveCompletion);
+    _destroyCount = RestoredCount(numberOfTowersForObjectiveCompletion);
 }
 
 void TowerDestroyTracker::OnEnable() { Tower::OnTowerDestroy += {this, &TowerDestroyTracker::OnTowerDestroy}; }

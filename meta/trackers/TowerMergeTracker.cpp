@@ -1,7 +1,6 @@
 #include "meta/trackers/TowerMergeTracker.h"
 
 #include "battlefield/Tower.h"
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
@@ -16,7 +15,7 @@ bool TowerMergeTrackerSettings::Counts(const TowerData& tower) const {
 }
 
 void TowerMergeTracker::Init() {
-    _mergeCount = RestoreCount(_objective ? _objective->currentProgress : 0.0f, numberOfMergesForObjectiveCompletion);
+    _mergeCount = RestoredCount(numberOfMergesForObjectiveCompletion);
 }
 
 void TowerMergeTracker::OnEnable() { Tower::OnTowerMerge += {this, &TowerMergeTracker::OnTowerMerge}; }

@@ -1,6 +1,5 @@
 #include "meta/trackers/TowerPlacementTracker.h"
 
-#include "meta/quests/QvQuestObjectiveSo.h"
 #include "meta/trackers/TrackerSettingsChecks.h"
 
 namespace tarnhold {
@@ -20,7 +19,7 @@ bool TowerPlacementTrackerSettings::Counts(const TowerData& tower) const {
 }
 
 void TowerPlacementTracker::Init() {
-    _towerSpawned = RestoreCount(_objective ? _objective->currentProgress : 0.0f, numberOfTowersForObjectiveCompletion);
+    _towerSpawned = RestoredCount(numberOfTowersForObjectiveCompletion);
 }
 
 void TowerPlacementTracker::OnEnable() { Quorvel::Events::QvEventStartListening<AgentEvent>(this); }

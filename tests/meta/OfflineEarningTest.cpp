@@ -41,6 +41,16 @@ protected:
     QvOfflineEarningManager& Start() {
         return platform::GameObject::Create("QvOfflineEarningManager").AddComponent<QvOfflineEarningManager>();
     }
+    /// A manager woken the way a scene wakes it: `configure` sets its fields first.
+    template <class Configure>
+    QvOfflineEarningManager& StartWith(Configure configure) {
+        auto& object = platform::GameObject::Create("QvOfflineEarningManager");
+        object.SetActive(false);
+        auto& manager = object.AddComponent<QvOfflineEarningManager>();
+        configure(manager);
+        object.SetActive(true);
+        return manager;
+    }
     static void LeftHoursAgo(double hours) {
         WallClock::Advance(-std::chrono::duration_cast<WallClock::Clock::duration>(std::chrono::duration<double, std::ratio<3600>>(hours)));
         platform::StoredSettings::SetString(kKey, WallClock::FormatInvariant(WallClock::Now()));
@@ -102,23 +112,19 @@ TEST_F(OfflineEarningTest, FirstRunPaysNothing) {
 
 TEST_F(OfflineEarningTest, EditorRateAndCap) {
     LeftHoursAgo(10.0);
-    auto& object = platform::GameObject::Create("QvOfflineEarningManager");
-    object.SetActive(false);
-    auto& manager = object.AddComponent<QvOfflineEarningManager>();
-    manager.baseEarningRate = 4.0f;
-    manager.maxEarnings = 30.0f;
-    object.SetActive(true);
+    QvOfflineEarningManager& manager = StartWith([](QvOfflineEarningManager& m) {
+        m.baseEarningRate = 4.0f;
+        m.maxEarnings = 30.0f;
+    });
     EXPECT_EQ(manager.OfflineEarning(), 30.0f);
     EXPECT_EQ(manager.CalculateEarnings(2.0f), 8.0f);
 }
 
 TEST_F(OfflineEarningTest, TestModePretendsTheDeparture) {
-    auto& object = platform::GameObject::Create("QvOfflineEarningManager");
-    object.SetActive(false);
-    auto& manager = object.AddComponent<QvOfflineEarningManager>();
-    manager.testing = true;
-    manager.hoursPassed = 6.0f;
-    object.SetActive(true);
+    QvOfflineEarningManager& manager = StartWith([](QvOfflineEarningManager& m) {
+        m.testing = true;
+        m.hoursPassed = 6.0f;
+    });
     EXPECT_FLOAT_EQ(manager.OfflineEarning(), 6.0f);
 }
 
@@ -167,10 +173,7 @@ TEST_P(OfflinePanel, ShowsWholeCoinsAndItsClaimButtonPays) {
     panel.earningText = text;
     panelObject.SetActive(false);
 
-    auto& object = platform::GameObject::Create("QvOfflineEarningManager");
-    object.SetActive(false);
-    object.AddComponent<QvOfflineEarningManager>().offlineEarningPanel = panel;
-    object.SetActive(true);
+    StartWith([&panel](QvOfflineEarningManager& m) { m.offlineEarningPanel = panel; });
 
     ASSERT_TRUE(panelObject.IsActiveInHierarchy());
     EXPECT_EQ(text.text->GetText(), c.shown);
@@ -187,10 +190,7 @@ TEST_F(OfflineEarningTest, NoPanelUnderAnHour) {
     auto& panelObject = platform::GameObject::Create("offlineEarningPanel");
     auto& panel = panelObject.AddComponent<OfflineEarningPanel>();
     panelObject.SetActive(false);
-    auto& object = platform::GameObject::Create("QvOfflineEarningManager");
-    object.SetActive(false);
-    object.AddComponent<QvOfflineEarningManager>().offlineEarningPanel = panel;
-    object.SetActive(true);
+    StartWith([&panel](QvOfflineEarningManager& m) { m.offlineEarningPanel = panel; });
     EXPECT_FALSE(panelObject.IsActiveInHierarchy());
 }
 
