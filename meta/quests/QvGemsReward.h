@@ -15,7 +15,6 @@ public:
 
     /// Raises OnGettingGemsReward(gems); nothing else.
     void ApplyReward() const override;
-    platform::JsonValue ToJsonValue() const override;
 
     static inline tarnhold::Notification<int> OnGettingGemsReward;
 };

@@ -9,8 +9,4 @@ void QvPointsReward::ApplyReward() const {
     OnGettingPointsReward.Invoke(points);
 }
 
-platform::JsonValue QvPointsReward::ToJsonValue() const {
-    return platform::JsonValue{{"type", "QvPointsReward"}, {"points", points}};
-}
-
 }  // namespace Quorvel::Systems::Quest

@@ -14,7 +14,6 @@ public:
 
     /// Adds `points` to GameManager::StorageCash (saturating), then raises OnGettingPointsReward.
     void ApplyReward() const override;
-    platform::JsonValue ToJsonValue() const override;
 
     static inline tarnhold::Notification<int> OnGettingPointsReward;
 };

@@ -18,7 +18,6 @@ public:
     /// Throws platform::JsonFieldError naming the member that is wrong (an unknown type, an
     /// amount below 0, a member the kind does not have).
     static std::shared_ptr<const QvRewardBase> FromJson(const platform::JsonValue& json);
-    virtual platform::JsonValue ToJsonValue() const = 0;
 };
 
 }  // namespace Quorvel::Systems::Quest

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/data/Random.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
@@ -367,5 +368,23 @@ TEST(GameSessionStart, AnUnknownStartupSceneIsAClearFailure) {
     EXPECT_FALSE(session.Running());
 }
 
+TEST_F(ScenarioTest, AwayStepWantsHoursWithinReachAndMovesTheWallClock) {
+    GameSession session = Session();
+    ASSERT_TRUE(session.Start());
+    const auto before = platform::WallClock::Offset();
+    ScenarioResult result =
+        Play(session, R"({"steps": [{"away": "3"}, {"away": 1e9}, {"away": -100001}, {"away": 2}]})");
+    const Json& steps = result.report["steps"];
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0]["error"], "away wants a number of hours");
+    EXPECT_EQ(steps[1]["error"], "away wants a number of hours from -100000 to 100000");
+    EXPECT_EQ(steps[2]["error"], "away wants a number of hours from -100000 to 100000");
+    EXPECT_TRUE(steps[3]["ok"]) << steps[3].dump();
+    EXPECT_EQ(platform::WallClock::Offset() - before, std::chrono::hours(2));
+    EXPECT_TRUE(session.Running());
+    platform::WallClock::Reset();
+}
+
 }  // namespace
 }  // namespace tarnhold::app
+
