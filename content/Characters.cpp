@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -181,7 +182,7 @@ private:
         else this->AdCount = ads;
         if (platform::Text* label = caption.Get())
             label->SetText(this->UnlockMedium == QvUnlockMedium::Points ? "BUY  " + std::to_string(cost)
-                                                                        : "WATCH AD  (" + std::to_string(ads) + " left)");
+                                                                        : "WATCH AD (" + std::to_string(ads) + ")");
     }
     void Target(int& cost, int& ads) const {
         QvCharacterManager& manager = QvCharacterManager::Instance();
@@ -235,6 +236,28 @@ Quorvel::UI::QvOpenTabButton& AddTabButton(GameObject& object, std::optional<Kin
     }
     return object.AddComponent<QvOpenCharacterSelectionTabButton>();
 }
+
+/// Keeps the preview model standing in its place of the screen, whatever the screen's shape: its
+/// feet on the bottom of `area`, its height that of the area (the interface scales with the width,
+/// the camera's picture with the height, so a fixed world pose drifts on taller phones).
+class PreviewPlacement final : public platform::Component {
+public:
+    platform::Ref<platform::RectTransform> area;
+    float depth = 5.2f;         ///< metres in front of the camera
+    float modelHeight = 2.4f;  ///< metres at scale 1, the tallest hat included
+
+    void LateUpdate() override {
+        const platform::RectTransform* rect = area.Get();
+        const platform::Camera* camera = platform::Camera::Main();
+        if (!rect || !camera) return;
+        const platform::UiRect box = rect->GetScreenRect();
+        const glm::vec3 feet = camera->ScreenToWorldPoint({box.Centre().x, box.max.y, depth});
+        const glm::vec3 head = camera->ScreenToWorldPoint({box.Centre().x, box.min.y, depth});
+        platform::Transform& transform = GetGameObject().GetTransform();
+        transform.SetPosition(feet);
+        transform.SetLocalScale(glm::vec3(glm::length(head - feet) / modelHeight));
+    }
+};
 
 /// Swaps the preview model when the screen loads another character.
 class CharacterPreview final : public platform::Component,
@@ -329,12 +352,12 @@ void BuildCharacterSelection(platform::Transform& canvas, float top, float botto
     holder.AddComponent<QvCharacterSelectionUI>().characterSelectionPanel = panel;
     platform::Transform& area = panelRect.GetTransform();
 
-    // The model stands in front of the camera, above the tabs.
+    // The model stands in front of the camera, in the space above the tabs.
+    auto& previewArea = Rect("CharacterPreviewArea", area, kTopCentre, kTopCentre, {0.0f, 20.0f}, {600.0f, 440.0f});
     auto& preview = GameObject::Create("CharacterPreview");
-    preview.GetTransform().SetPosition({0.0f, 0.15f, 5.2f});
     preview.GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
-    preview.GetTransform().SetLocalScale(glm::vec3(0.8f));
     preview.AddComponent<CharacterPreview>();
+    preview.AddComponent<PreviewPlacement>().area = previewArea;
 
     auto& tabsRect = Fill("Tabs", area);
     auto& tabs = tabsRect.GetGameObject().AddComponent<QvCharacterSelectionTabManager>();
