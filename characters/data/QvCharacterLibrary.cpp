@@ -82,6 +82,22 @@ bool NonNegative(const std::string& label, const char* field, int value) {
     return false;
 }
 
+/// The file's record when it reads and its Id, price and advertisement count are not negative;
+/// otherwise one error line naming the file and the field.
+template <class File>
+std::optional<File> ReadPriced(const platform::JsonValue& json, const std::string& label) {
+    platform::JsonResult<File> read = platform::FromJsonValue<File>(json);
+    if (!read) {
+        platform::Log::Error("Characters: {}: {}", label, read.Error());
+        return std::nullopt;
+    }
+    const File& f = read.Value();
+    if (!NonNegative(label, "Id", f.Id) || !NonNegative(label, "Cost", f.Cost) ||
+        !NonNegative(label, "AdCountToUnlock", f.AdCountToUnlock))
+        return std::nullopt;
+    return std::move(read).Value();
+}
+
 bool KindList(const std::string& label, const char* field, const std::vector<std::string>& names,
               std::vector<QvCharacterAddonsType>& kinds) {
     kinds.clear();
@@ -148,15 +164,9 @@ void QvCharacterLibrary::Read(const std::string& folder) {
                                       {"AdCountToUnlock", defaults.AdCountToUnlock},
                                       {"UniversalAddon", defaults.UniversalAddon}};
         merged.update(*json);
-        platform::JsonResult<AddonFile> read = platform::FromJsonValue<AddonFile>(merged);
-        if (!read) {
-            platform::Log::Error("Characters: {}: {}", label, read.Error());
-            continue;
-        }
-        const AddonFile& f = read.Value();
-        if (!NonNegative(label, "Id", f.Id) || !NonNegative(label, "Cost", f.Cost) ||
-            !NonNegative(label, "AdCountToUnlock", f.AdCountToUnlock))
-            continue;
+        std::optional<AddonFile> read = ReadPriced<AddonFile>(merged, label);
+        if (!read) continue;
+        const AddonFile& f = *read;
         QvCharacterAddon& record = addon->CharacterAddon;
         record.Id = f.Id;
         record.Icon = ResolveIcon(f.Icon);
@@ -187,15 +197,9 @@ void QvCharacterLibrary::Read(const std::string& folder) {
         const std::string label = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + file.filename().string();
         std::optional<platform::JsonValue> json = ReadFile(file, label);
         if (!json) continue;
-        platform::JsonResult<CharacterFile> read = platform::FromJsonValue<CharacterFile>(*json);
-        if (!read) {
-            platform::Log::Error("Characters: {}: {}", label, read.Error());
-            continue;
-        }
-        const CharacterFile& f = read.Value();
-        if (!NonNegative(label, "Id", f.Id) || !NonNegative(label, "Cost", f.Cost) ||
-            !NonNegative(label, "AdCountToUnlock", f.AdCountToUnlock))
-            continue;
+        std::optional<CharacterFile> read = ReadPriced<CharacterFile>(*json, label);
+        if (!read) continue;
+        const CharacterFile& f = *read;
         if (FindCharacter(f.Id)) {
             platform::Log::Error("Characters: {}: Id {} is already another character's", label, f.Id);
             continue;
