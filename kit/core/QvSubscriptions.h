@@ -20,6 +20,7 @@
 #include "framework/events/IQvEventListener.h"
 #include "framework/events/QvEventManager.h"
 #include "kit/core/QvCallbackList.h"
+#include "kit/core/QvCallbackListOf.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 
@@ -46,6 +47,12 @@ public:
     void Connect(platform::Button& button, std::function<void()> onClick);
     /// Adds `callback` to the list.
     void Connect(QvCallbackList& list, std::function<void()> callback);
+    /// Adds `callback` to a list whose callbacks take arguments.
+    template <class... Args>
+    void Connect(QvCallbackListOf<Args...>& list, typename QvCallbackListOf<Args...>::Callback callback) {
+        const auto id = list.Add(std::move(callback));
+        _entries.push_back({&LeaveListOf<Args...>, &list, {}, id});
+    }
 
     /// Leaves everything joined, the last join first.
     void Clear();
@@ -63,6 +70,10 @@ private:
     template <class T>
     static void StopListening(const Entry& entry) {
         Events::QvEventStopListening<T>(static_cast<Events::IQvEventListener<T>*>(entry.target));
+    }
+    template <class... Args>
+    static void LeaveListOf(const Entry& entry) {
+        static_cast<QvCallbackListOf<Args...>*>(entry.target)->Remove(entry.id);
     }
     static void LeaveButton(const Entry& entry);
     static void LeaveList(const Entry& entry);
