@@ -42,6 +42,14 @@ public:
     StepOutcome PressWhenReady(std::string_view control, float maxSeconds = 5.0f);
     /// Picks up the player tower on tile `fromTile` and drops it over tile `toTile`.
     StepOutcome Drag(int fromTile, int toTile);
+    /// Pointer gestures at screen pixels (origin top left), for any game: a tap (press, release
+    /// in the next frame); a swipe (press at `from`, move to `to` over `seconds`, release at once);
+    /// a hold (press at `from` and keep still a moment, move to `to` over `seconds`, keep still
+    /// again, release). Points off the screen and seconds outside 0 to kMaxGestureSeconds fail.
+    StepOutcome Tap(glm::vec2 at);
+    StepOutcome Swipe(glm::vec2 from, glm::vec2 to, double seconds);
+    StepOutcome Hold(glm::vec2 from, glm::vec2 to, double seconds);
+    static constexpr double kMaxGestureSeconds = 60.0;
     void Focus(bool hasFocus);
     /// The player leaves and comes back: the game goes to the background and quits, the wall
     /// clock moves by `hours` (negative: the clock was set back; the move holds from then on), and
@@ -59,6 +67,7 @@ public:
     GameSession& Session() const { return m_session; }
 
 private:
+    StepOutcome Gesture(glm::vec2 from, glm::vec2 to, double seconds, int stillFrames);
     GameSession& m_session;
 };
 

@@ -10,6 +10,20 @@ namespace tarnhold::app {
 
 namespace {
 
+// {"from": [X, Y], "to": [X, Y], "seconds": S} for the swipe and hold steps.
+StepOutcome PointerMove(GameDriver& driver, const std::string& action, const Json& value) {
+    const auto point = [](const Json& v) {
+        return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+    };
+    if (!value.is_object() || value.size() != 3 || !value.contains("from") || !value.contains("to") ||
+        !value.contains("seconds") || !point(value["from"]) || !point(value["to"]) || !value["seconds"].is_number())
+        return StepOutcome::Fail(action + " wants {\"from\": [X, Y], \"to\": [X, Y], \"seconds\": S} in screen pixels");
+    const glm::vec2 from{value["from"][0].get<float>(), value["from"][1].get<float>()};
+    const glm::vec2 to{value["to"][0].get<float>(), value["to"][1].get<float>()};
+    const double seconds = value["seconds"].get<double>();
+    return action == "swipe" ? driver.Swipe(from, to, seconds) : driver.Hold(from, to, seconds);
+}
+
 StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
     if (!step.is_object() || step.size() != 1)
         return StepOutcome::Fail("a step is an object with exactly one action");
@@ -41,6 +55,13 @@ StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
         if (!inRange(value["from"]) || !inRange(value["to"])) return StepOutcome::Fail("drag: no such tile");
         return driver.Drag(value["from"].get<int>(), value["to"].get<int>());
     }
+    if (action == "tap") {
+        if (!value.is_object() || value.size() != 2 || !value.contains("x") || !value.contains("y") ||
+            !value["x"].is_number() || !value["y"].is_number())
+            return StepOutcome::Fail("tap wants {\"x\": X, \"y\": Y} in screen pixels");
+        return driver.Tap({value["x"].get<float>(), value["y"].get<float>()});
+    }
+    if (action == "swipe" || action == "hold") return PointerMove(driver, action, value);
     if (action == "focus") {
         if (!value.is_boolean()) return StepOutcome::Fail("focus wants true or false");
         driver.Focus(value.get<bool>());

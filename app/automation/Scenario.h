@@ -5,6 +5,9 @@
 //   {"frames": n}
 //   {"press": "ControlName"}              a click through hit testing
 //   {"drag": {"from": tileId, "to": tileId}}
+//   {"tap": {"x": X, "y": Y}}             pointer gestures in screen pixels, origin top left
+//   {"swipe": {"from": [X, Y], "to": [X, Y], "seconds": S}}   press, move, release at once
+//   {"hold": {"from": [X, Y], "to": [X, Y], "seconds": S}}    press and keep still, move, keep still, release
 //   {"focus": true|false}                 application focus
 //   {"store": {"Key": value, ...}}        stored settings
 //   {"restart": true}                     quit as the application quits, start again on the same data,
