@@ -62,13 +62,16 @@ struct ControlPlace {
     static constexpr float kReferenceWidth = 1080.0f;
 };
 
-constexpr glm::vec2 kBattleButtonSize{360.0f, 220.0f};
-constexpr glm::vec2 kPurchaseButtonSize{300.0f, 230.0f};
-constexpr ControlPlace kAgentButtonPlace{kBottomLeft, {190.0f, -170.0f}};
-constexpr ControlPlace kDinoButtonPlace{kBottomRight, {-190.0f, -170.0f}};
-constexpr ControlPlace kAgentRewardedPlace{kBottomLeft, {190.0f, -360.0f}};
-constexpr ControlPlace kDinoRewardedPlace{kBottomRight, {-190.0f, -360.0f}};
-constexpr ControlPlace kBattleButtonPlace{kBottomCentre, {0.0f, -60.0f - kBattleButtonSize.y * 0.5f}};
+// The bottom controls keep below the player's base: on a 9:16 screen its front row of tiles begins
+// about 340 units above the bottom edge, and taller screens only add room above them.
+constexpr glm::vec2 kBattleButtonSize{360.0f, 200.0f};
+constexpr glm::vec2 kPurchaseButtonSize{300.0f, 200.0f};
+constexpr glm::vec2 kRewardedButtonSize{320.0f, 90.0f};
+constexpr ControlPlace kAgentButtonPlace{kBottomLeft, {190.0f, -125.0f}};
+constexpr ControlPlace kDinoButtonPlace{kBottomRight, {-190.0f, -125.0f}};
+constexpr ControlPlace kAgentRewardedPlace{kBottomLeft, {190.0f, -285.0f}};
+constexpr ControlPlace kDinoRewardedPlace{kBottomRight, {-190.0f, -285.0f}};
+constexpr ControlPlace kBattleButtonPlace{kBottomCentre, {0.0f, -125.0f}};
 
 platform::Canvas& MakeCanvas(const char* name, int sortingOrder) {
     auto& object = platform::GameObject::Create(name);
@@ -151,9 +154,9 @@ platform::Ref<ButtonComponent> PurchaseButton(const char* name, Transform& panel
     auto& holder = Rect(std::string(name) + "Holder", panel, anchor, kCentre, position, kPurchaseButtonSize);
     auto& face = Rect(name, holder.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, kPurchaseButtonSize);
     auto& button = Button(face, colour);
-    Image(Rect("Icon", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 18.0f}, {96.0f, 96.0f}), icon);
-    Label(Rect("Caption", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 112.0f}, {280.0f, 50.0f}), caption, 40);
-    auto& priceRow = Rect("Price", face.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, -12.0f}, {260.0f, 60.0f});
+    Image(Rect("Icon", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 12.0f}, {80.0f, 80.0f}), icon);
+    Label(Rect("Caption", face.GetTransform(), kTopCentre, kTopCentre, {0.0f, 92.0f}, {280.0f, 46.0f}), caption, 38);
+    auto& priceRow = Rect("Price", face.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, -6.0f}, {260.0f, 60.0f});
     Image(Rect("Coin", priceRow.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {52.0f, 52.0f}), art::CoinSprite());
     auto& price = Label(Rect("Amount", priceRow.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {70.0f, 0.0f}, {190.0f, 60.0f}), "",
                         44, {1, 1, 1, 1}, platform::TextAnchor::MiddleLeft);
@@ -168,13 +171,15 @@ platform::Ref<ButtonComponent> PurchaseButton(const char* name, Transform& panel
 template <class Rewarded>
 platform::GameObject& RewardedButton(const char* name, Transform& panel, glm::vec2 anchor, glm::vec2 position,
                                      platform::AudioSource& click) {
-    auto& rect = Rect(name, panel, anchor, kCentre, position, {300.0f, 110.0f});
+    auto& rect = Rect(name, panel, anchor, kCentre, position, kRewardedButtonSize);
     Button(rect, kPurple);
-    Image(Rect("AdBadge", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {84.0f, 63.0f}), art::AdBadgeSprite());
-    Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {180.0f, 80.0f}), "FREE", 46);
-    auto& hotDeal = Rect("HotDeal", rect.GetTransform(), kTopRight, kCentre, {-20.0f, 0.0f}, {140.0f, 56.0f});
+    Image(Rect("AdBadge", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 57.0f}), art::AdBadgeSprite());
+    Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {96.0f, 0.0f}, {110.0f, 70.0f}), "FREE", 40);
+    // The badge sits inside the button's right end: outside it, the right-hand button's badge
+    // would run off the screen's edge.
+    auto& hotDeal = Rect("HotDeal", rect.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-10.0f, 0.0f}, {104.0f, 56.0f});
     Image(hotDeal, art::RoundedRect(kRed, {255, 255, 255, 255})).SetRaycastTarget(false);
-    ChildLabel(hotDeal.GetTransform(), "x2 HOT", 32);
+    ChildLabel(hotDeal.GetTransform(), "x2 HOT", 28);
     hotDeal.GetGameObject().SetActive(false);
     auto& component = rect.GetGameObject().AddComponent<Rewarded>();
     component.hotDeal = hotDeal.GetGameObject();
@@ -215,7 +220,8 @@ void BuildTopBar(Transform& hud, UIManager& ui, platform::AudioSource& click) {
 
     // Level strip, top centre: "Level-n" over "n -> n+1" with its fill.
     auto& levelNumber = Rect("LevelNumber", hud, kTopCentre, kTopCentre, {0.0f, 40.0f}, {380.0f, 70.0f});
-    auto& levelNumberText = Label(levelNumber, "Level-1", 56, {1, 1, 1, 1});
+    // Text over the scenery carries a dark rim: it has to read over snow as well as over grass.
+    auto& levelNumberText = OutlinedLabel(levelNumber, "Level-1", 56, {1, 1, 1, 1});
     levelNumber.GetGameObject().AddComponent<LevelNumberInfo>().text = levelNumberText;
     auto& strip = Rect("LevelInfo", hud, kTopCentre, kTopCentre, {0.0f, 120.0f}, {380.0f, 64.0f});
     Image(Rect("Track", strip.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, {220.0f, 22.0f}), art::WhiteSprite(), {0.2f, 0.22f, 0.3f, 0.8f});
@@ -223,8 +229,8 @@ void BuildTopBar(Transform& hud, UIManager& ui, platform::AudioSource& click) {
     auto& fill = Image(fillRect, art::WhiteSprite(), kGold);
     fill.SetType(platform::UiImage::Type::Filled);
     fill.SetFillAmount(0.15f);
-    auto& current = Label(Rect("Current", strip.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {80.0f, 64.0f}), "1", 48);
-    auto& next = Label(Rect("Next", strip.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {80.0f, 64.0f}), "2", 48);
+    auto& current = OutlinedLabel(Rect("Current", strip.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {80.0f, 64.0f}), "1", 48);
+    auto& next = OutlinedLabel(Rect("Next", strip.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {80.0f, 64.0f}), "2", 48);
     auto& levelInfo = strip.GetGameObject().AddComponent<LevelInfo>();
     levelInfo.currentLevelTxt = current;
     levelInfo.nextLevelTxt = next;
@@ -256,8 +262,11 @@ void BuildTopBar(Transform& hud, UIManager& ui, platform::AudioSource& click) {
     auto& offFace = Fill("SoundOff", soundRect.GetTransform(), 16.0f);
     Image(offFace, art::SoundOffSprite());
     auto& sound = soundRect.GetGameObject().AddComponent<SoundManager>();
-    sound.soundOnImage = onFace.GetGameObject();
-    sound.soundOffImage = offFace.GetGameObject();
+    // The sound manager shows its soundOffImage while sound plays (the control that turns it off)
+    // and its soundOnImage while it is muted: the speaker face belongs to the first, the crossed-out
+    // one to the second, so the button shows the state the player hears.
+    sound.soundOffImage = onFace.GetGameObject();
+    sound.soundOnImage = offFace.GetGameObject();
 
     auto& shopRect = Rect("ShopButton", hud, kTopRight, kTopRight, {-30.0f, 170.0f}, {110.0f, 110.0f});
     auto& shopButton = Button(shopRect, kOrange);
@@ -276,7 +285,8 @@ void BuildTopBar(Transform& hud, UIManager& ui, platform::AudioSource& click) {
 
 void BuildBattleInfo(Transform& hud) {
     // Speed control and this battle's earnings, at the right edge above the bottom controls.
-    auto& speedRect = Rect("FastForwardButton", hud, kBottomRight, kBottomRight, {-30.0f, -470.0f}, {150.0f, 150.0f});
+    // Top left under the purse and the earnings: at the bottom it would stand on the player's tiles.
+    auto& speedRect = Rect("FastForwardButton", hud, kTopLeft, kTopLeft, {30.0f, 250.0f}, {150.0f, 150.0f});
     Button(speedRect, kBlue);
     Image(Rect("Arrows", speedRect.GetTransform(), kTopCentre, kTopCentre, {0.0f, 14.0f}, {80.0f, 80.0f}), art::FastForwardSprite());
     auto& speedText = Label(Rect("Speed", speedRect.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, -10.0f}, {140.0f, 50.0f}),
@@ -286,8 +296,8 @@ void BuildBattleInfo(Transform& hud) {
 
     auto& earned = Rect("InLevelCoins", hud, kTopLeft, kTopLeft, {30.0f, 160.0f}, {260.0f, 70.0f});
     Image(Rect("Coin", earned.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {54.0f, 54.0f}), art::CoinSprite());
-    auto& earnedText = Label(Rect("Amount", earned.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {76.0f, 0.0f}, {180.0f, 64.0f}), "+0",
-                             44, kGold, platform::TextAnchor::MiddleLeft);
+    auto& earnedText = OutlinedLabel(Rect("Amount", earned.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {76.0f, 0.0f}, {180.0f, 64.0f}),
+                                     "+0", 44, kGold, platform::TextAnchor::MiddleLeft);
     auto& earnedInfo = earned.GetGameObject().AddComponent<CoinsInfo>();
     earnedInfo.coinsType = CoinsType::InLevel;
     earnedInfo.coinsText = earnedText;
@@ -333,7 +343,7 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         auto& claim = PanelButton("ClaimButton", card.GetTransform(), {0.0f, 230.0f}, {560.0f, 150.0f}, kPurple, "CLAIM");
         Image(Rect("AdBadge", claim.GetGameObject().GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {84.0f, 63.0f}),
               art::AdBadgeSprite());
-        auto& noClaim = PanelButton("NoClaimButton", card.GetTransform(), {0.0f, 400.0f}, {420.0f, 100.0f}, kGrey, "NO, THANKS", 40);
+        auto& noClaim = PanelButton("NoClaimButton", card.GetTransform(), {-130.0f, 400.0f}, {380.0f, 100.0f}, kGrey, "NO, THANKS", 40);
         noClaim.GetGameObject().SetActive(false);
         auto& animator = reward.GetGameObject().AddComponent<platform::Animator>();
         animator.SetController(MultiplierController());
@@ -348,7 +358,8 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         swing.needle = needle;
         swing.halfWidth = 400.0f - 800.0f / zones * 0.5f;
         // Replaying an old level for its towers' sake is offered here as well.
-        CallController(PanelButton("RestartButton", card.GetTransform(), {330.0f, 400.0f}, {180.0f, 100.0f}, kGrey, "REPLAY", 34),
+        // Beside No thanks and well inside the card's frame.
+        CallController(PanelButton("RestartButton", card.GetTransform(), {210.0f, 400.0f}, {240.0f, 100.0f}, kGrey, "REPLAY", 38),
                        ReplayLevel, "RestartButton");
         reward.GetGameObject().SetActive(false);
     }

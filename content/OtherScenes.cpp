@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "ui/CoinsInfo.h"
+#include "ui/CoinOffer.h"
 #include "ui/Shop.h"
 
 #include <cmath>
@@ -171,27 +172,20 @@ void BuildShopScene(platform::Scene&) {
                              {1, 1, 1, 1}, platform::TextAnchor::MiddleLeft);
     points.GetGameObject().AddComponent<Quorvel::Flow::QvPoints>().text = pointsText;
 
-    struct Pack {
-        const char* name;
-        const char* caption;
-        int coins;
-        bool vip;
-    };
-    constexpr Pack packs[] = {{"SmallCoinPack", "1,000", 1000, false},
-                              {"BigCoinPack", "10,000", 10000, false},
-                              {"VipPack", "VIP 100K", 100000, true}};
-    float x = -350.0f;
-    for (const Pack& pack : packs) {
-        auto& rect = Rect(pack.name, canvas, kTopCentre, kTopCentre, {x, 300.0f}, {330.0f, 120.0f});
-        auto& button = Button(rect, pack.vip ? glm::u8vec4(150, 90, 220, 255) : glm::u8vec4(70, 140, 240, 255));
-        Image(Rect("Coin", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {72.0f, 72.0f}), art::CoinSprite());
-        Label(Rect("Caption", rect.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {96.0f, 0.0f}, {224.0f, 100.0f}), pack.caption, 46, {1, 1, 1, 1},
-              platform::TextAnchor::MiddleLeft);
-        button.AddListener([shopRef, coins = pack.coins, vip = pack.vip] {
-            if (Shop* s = shopRef.Get()) vip ? s->VipBtn(coins) : s->AddCoin(coins);
-        });
-        x += 350.0f;
-    }
+    // Coins for a rewarded advertisement, at most once every few minutes and sized against the
+    // prices of the moment: the card says what a claim pays, as the other rewarded offers do.
+    auto& card = Rect("CoinOfferButton", canvas, kTopCentre, kTopCentre, {0.0f, 290.0f}, {1000.0f, 110.0f});
+    auto& cardButton = Button(card, glm::u8vec4(150, 90, 220, 255));
+    Image(Rect("AdBadge", card.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f}, {76.0f, 57.0f}), art::AdBadgeSprite());
+    Image(Rect("Coin", card.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f}, {72.0f, 72.0f}), art::CoinSprite());
+    auto& reward = Label(Rect("Reward", card.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {200.0f, 0.0f}, {360.0f, 90.0f}), "", 52,
+                         {1.0f, 0.9f, 0.35f, 1.0f}, platform::TextAnchor::MiddleLeft);
+    auto& state = Label(Rect("State", card.GetTransform(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 0.0f}, {420.0f, 80.0f}), "", 40,
+                        {1, 1, 1, 1}, platform::TextAnchor::MiddleRight);
+    auto& offer = card.GetGameObject().AddComponent<CoinOffer>();
+    offer.button = cardButton;
+    offer.rewardText = reward;
+    offer.stateText = state;
     BuildCharacterSelection(canvas, 400.0f, 1700.0f);
 
     auto& back = Rect("ShopBackButton", canvas, kBottomCentre, kBottomCentre, {0.0f, -100.0f}, {480.0f, 140.0f});

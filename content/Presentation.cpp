@@ -140,4 +140,23 @@ void FitCameraWidth::Update() {
         camera->fieldOfView = FittedFieldOfView(referenceFieldOfView, referenceAspect, camera->Aspect());
 }
 
+void OutlinedText::Populate(platform::UiDrawList& list, const platform::UiPlacement& placement, glm::vec4 colour,
+                            platform::UiDrawContext& context) {
+    // Eight copies around the glyphs in the rim colour first, then the face on top.
+    const glm::vec4 rim{outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * colour.a};
+    const float d = outlineWidth;
+    const float diagonal = d * 0.7071f;
+    const glm::vec2 offsets[] = {{d, 0.0f},  {-d, 0.0f},          {0.0f, d},        {0.0f, -d},
+                                 {diagonal, diagonal}, {-diagonal, diagonal}, {diagonal, -diagonal}, {-diagonal, -diagonal}};
+    if (rim.a > 0.0f && d > 0.0f) {
+        for (glm::vec2 offset : offsets) {
+            platform::UiPlacement shifted = placement;
+            shifted.rect.min += offset;
+            shifted.rect.max += offset;
+            Text::Populate(list, shifted, rim, context);
+        }
+    }
+    Text::Populate(list, placement, colour, context);
+}
+
 }  // namespace tarnhold::content

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 #include <glm/glm.hpp>
 
@@ -102,5 +103,18 @@ public:
 /// The vertical field of view (degrees) that shows, at `aspect`, the width the reference shows:
 /// the reference's own for screens as wide or wider; never outside 1..179.
 float FittedFieldOfView(float referenceFieldOfView, float referenceAspect, float aspect);
+
+/// A label with a dark rim all round its glyphs, so that it reads over snow, sand and grass
+/// alike. It is a Text like any other to the components that write it (their text and alpha go
+/// to the rim as well).
+class OutlinedText final : public platform::Text {
+public:
+    /// Rim width in canvas units and its colour (the label's alpha applies on top).
+    float outlineWidth = 4.0f;
+    glm::vec4 outlineColour{0.06f, 0.07f, 0.12f, 0.85f};
+
+    void Populate(platform::UiDrawList& list, const platform::UiPlacement& placement, glm::vec4 colour,
+                  platform::UiDrawContext& context) override;
+};
 
 }  // namespace tarnhold::content

@@ -138,6 +138,21 @@ void BuildBurst(GameObject& root, glm::vec4 colourA, glm::vec4 colourB, int coun
     }
 }
 
+// A tower going up: a fireball in the side's colour and orange, big and slow enough to be seen from
+// the camera's height, and a cloud of dark debris falling back around it.
+void BuildExplosion(GameObject& root, glm::vec4 sideColour) {
+    BuildBurst(root, {1.0f, 0.6f, 0.15f, 1.0f}, sideColour, 90, 9.0f, 0.4f, art::ExplosionSound());
+    auto& particles = *root.GetComponent<platform::ParticleSystem>();
+    particles.startLifetime = {0.7f, 1.4f};
+    particles.startSize = {0.5f, 1.1f};
+    particles.endSizeFactor = 0.5f;
+    auto& debris = GameObject::Create("Debris", root.GetTransform());
+    BuildBurst(debris, {0.25f, 0.22f, 0.2f, 1.0f}, {0.5f, 0.45f, 0.4f, 1.0f}, 50, 7.0f, 1.6f, nullptr);
+    auto& rubble = *debris.GetComponent<platform::ParticleSystem>();
+    rubble.startLifetime = {0.9f, 1.6f};
+    rubble.startSize = {0.25f, 0.6f};
+}
+
 void BuildHealthBar(GameObject& root) {
     // Sits directly in the floating canvas with its anchors at the top-left corner, as the bar's
     // follower expects.
@@ -167,7 +182,8 @@ void BuildRewardHolder(GameObject& root) {
     rect.SetSizeDelta({220.0f, 70.0f});
     auto& labelRect = platform::RectTransform::Create("Label", &root.GetTransform());
     labelRect.Stretch();
-    auto& text = labelRect.GetGameObject().AddComponent<platform::Text>();
+    // Yellow on sand needs the dark rim to read.
+    auto& text = labelRect.GetGameObject().AddComponent<OutlinedText>();
     text.SetFont(std::string(platform::FontLibrary::kBold));
     text.SetFontSize(44);
     text.SetAlignment(platform::TextAnchor::MiddleCenter);
@@ -192,12 +208,8 @@ void RegisterTemplates(platform::Engine& engine) {
     templates.Register(kArcherTemplate, [](GameObject& root) { BuildShippedUnit(root, UnitKind::Archer); });
     templates.Register(kDinoTemplate, [](GameObject& root) { BuildShippedUnit(root, UnitKind::Dino); });
     templates.Register(kArrowTemplate, BuildShippedArrow);
-    templates.Register(kRedExplosionTemplate, [](GameObject& root) {
-        BuildBurst(root, {1.0f, 0.45f, 0.2f, 1.0f}, {0.9f, 0.15f, 0.1f, 1.0f}, 40, 6.0f, 0.6f, art::ExplosionSound());
-    });
-    templates.Register(kBlueExplosionTemplate, [](GameObject& root) {
-        BuildBurst(root, {0.5f, 0.75f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}, 40, 6.0f, 0.6f, art::ExplosionSound());
-    });
+    templates.Register(kRedExplosionTemplate, [](GameObject& root) { BuildExplosion(root, {0.9f, 0.15f, 0.1f, 1.0f}); });
+    templates.Register(kBlueExplosionTemplate, [](GameObject& root) { BuildExplosion(root, {0.3f, 0.55f, 1.0f, 1.0f}); });
     templates.Register(kMergeParticleTemplate, [](GameObject& root) {
         BuildBurst(root, {1.0f, 0.95f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 30, 4.0f, -0.1f, art::MergeSound());
     });

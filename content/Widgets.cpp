@@ -1,5 +1,6 @@
 #include "content/Widgets.h"
 
+#include "content/Presentation.h"
 #include "content/art/Sprites.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -32,9 +33,10 @@ platform::UiImage& Image(platform::RectTransform& rect, const platform::Sprite& 
     return image;
 }
 
-platform::Text& Label(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour,
-                      platform::TextAnchor alignment, bool bold) {
-    auto& label = rect.GetGameObject().AddComponent<platform::Text>();
+namespace {
+
+platform::Text& SetUp(platform::Text& label, const std::string& text, int size, glm::vec4 colour, platform::TextAnchor alignment,
+                      bool bold) {
     label.SetText(text);
     label.SetFont(std::string(bold ? platform::FontLibrary::kBold : platform::FontLibrary::kRegular));
     label.SetFontSize(size);
@@ -43,6 +45,18 @@ platform::Text& Label(platform::RectTransform& rect, const std::string& text, in
     label.SetWrap(false);
     label.SetRaycastTarget(false);
     return label;
+}
+
+}  // namespace
+
+platform::Text& Label(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour,
+                      platform::TextAnchor alignment, bool bold) {
+    return SetUp(rect.GetGameObject().AddComponent<platform::Text>(), text, size, colour, alignment, bold);
+}
+
+platform::Text& OutlinedLabel(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour,
+                              platform::TextAnchor alignment) {
+    return SetUp(rect.GetGameObject().AddComponent<OutlinedText>(), text, size, colour, alignment, true);
 }
 
 platform::Text& ChildLabel(platform::Transform& parent, const std::string& text, int size, glm::vec4 colour) {

@@ -29,6 +29,9 @@ platform::RectTransform& Fill(const std::string& name, platform::Transform& pare
 platform::UiImage& Image(platform::RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour = glm::vec4(1.0f));
 platform::Text& Label(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour = glm::vec4(1.0f),
                       platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter, bool bold = true);
+/// A label with a dark rim (OutlinedText), for text over the scenery rather than over a panel.
+platform::Text& OutlinedLabel(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour = glm::vec4(1.0f),
+                              platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
 /// A label filling a new child of `parent`.
 platform::Text& ChildLabel(platform::Transform& parent, const std::string& text, int size, glm::vec4 colour = glm::vec4(1.0f));
 /// A button face of the given colour with a Button on the same object.

@@ -216,7 +216,7 @@ bool Bot::Battle(BotLevel& level) {
     if (GameManager* manager = GameManager::Instance().Get()) level.towers = manager->PlayerTowers;
     if (StepOutcome outcome = m_driver.PressWhenReady("BattleButton"); !outcome.ok) return Fail("battle: " + outcome.error);
     // Fast-forward to the top speed, as an impatient player would.
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && m_config.fastForward; ++i) {
         m_session.StepFrames(2);
         if (ControlReady("FastForwardButton")) m_driver.Press("FastForwardButton");
     }

@@ -42,6 +42,8 @@ struct BotConfig {
     /// buys and merges nothing until it has lost one, then plays well again with what it saved, so
     /// that a player's losses and retries can be played through.
     int loseEvery = 0;
+    /// Battles at the top speed (3x), as an impatient player would; false: at 1x.
+    bool fastForward = true;
     /// Called with each level's line.
     std::function<void(const std::string&)> print;
 };

@@ -147,8 +147,8 @@ platform::GameObject* FindNamedObject(const platform::Engine& engine, std::strin
 }
 
 platform::Button* FindControl(const platform::Engine& engine, std::string_view name) {
-    // Several objects may share a name (a label beside its button): take the first with a button,
-    // one on show before a hidden one.
+    // Several objects may share a name (a label beside its button, the Replay control of both win
+    // panels): take the first shown one with a button, else the first with a button.
     platform::Button* hidden = nullptr;
     for (platform::GameObject* object : engine.AllObjects()) {
         if (!object->IsAlive() || object->GetName() != name) continue;
@@ -159,7 +159,7 @@ platform::Button* FindControl(const platform::Engine& engine, std::string_view n
         if (!button) button = object->GetComponent<platform::Button>();
         if (!button) button = object->GetComponentInChildren<platform::Button>(true);
         if (!button) continue;
-        if (object->IsActiveInHierarchy()) return button;
+        if (object->IsActiveInHierarchy() && button->GetGameObject().IsActiveInHierarchy()) return button;
         if (!hidden) hidden = button;
     }
     return hidden;
@@ -216,8 +216,8 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     Json controls = Json::object();
     for (std::string_view name : kControlNames) {
         const platform::Button* button = FindControl(engine, name);
-        const platform::GameObject* object = FindNamedObject(engine, name);
-        bool visible = button && object && object->IsActiveInHierarchy() && button->GetGameObject().IsActiveInHierarchy();
+        // The button lies on the named object or below it, so its own object being shown covers both.
+        bool visible = button && button->GetGameObject().IsActiveInHierarchy();
         controls[std::string(name)] = {{"visible", visible},
                                        {"interactable", visible && button->IsInteractableInHierarchy()},
                                        {"rect", ScreenRectOf(button)}};

@@ -42,11 +42,11 @@ namespace tarnhold::app {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr std::array<std::string_view, 17> kControlNames = {
+inline constexpr std::array<std::string_view, 19> kControlNames = {
     "BattleButton",      "AgentTowerButton",   "DinoTowerButton",          "AgentTowerButtonRewarded",
     "DinoTowerButtonRewarded", "FastForwardButton", "SoundButton",          "ContinueButton",
     "ClaimButton",       "NoClaimButton",      "RetryButton",              "RestartButton",
-    "PrivacyPolicyButton", "ShopButton",
+    "PrivacyPolicyButton", "ShopButton",      "CoinOfferButton",          "ShopBackButton",
     // The meta layer's; the quest rows' "QuestClaimButton:<id>" and "QuestGoButton:<id>" are
     // pressed by name as well, but are left out here since their number follows the quests.
     "QuestPanelButton", "QuestPanelCloseButton", "OfflineEarningClaimButton"};

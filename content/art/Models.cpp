@@ -108,38 +108,56 @@ std::vector<MeshPart> AgentTowerParts(int level) {
 }
 
 std::vector<MeshPart> DinoTowerParts(int level) {
-    // A squat hut of logs and bones: a wider den per level, horns from level 2, a skull gate from
-    // level 3, a second hut from level 4, a golden egg from level 6.
+    // A dino's den: a mound with a row of back plates and a dino head looking out over its door,
+    // a wider den per level, horns from level 2, a skull gate from level 3, a second mound from
+    // level 4, bone spikes from level 5, a golden egg from level 6. Rounded and spiked on purpose:
+    // a box under a pointed roof reads as a house.
     std::vector<MeshPart> parts;
     const float width = 1.4f + 0.12f * static_cast<float>(level);
     const float height = 1.0f + 0.25f * static_cast<float>(level);
+    const float half = width * 0.5f;
+    // The mound's front surface at a height y above its foot.
+    auto frontAt = [&](float y) { return half * std::sqrt(std::max(0.0f, 1.0f - (y * y) / (height * height))); };
     parts.push_back({Primitives::Box({width + 0.4f, 0.3f, width + 0.4f}), At({0, 0.15f, 0}), kDarkStone});
-    parts.push_back({Primitives::Box({width, height, width}), At({0, 0.3f + height * 0.5f, 0}), kWood});
-    for (int log = 0; log < 2 + level; ++log) {
-        float y = 0.3f + height * (static_cast<float>(log) + 0.5f) / static_cast<float>(2 + level);
-        parts.push_back({Primitives::Cylinder(0.06f, width + 0.1f, 6), AtRotated({0, y, width * 0.5f}, 90.0f, {0, 0, 1}),
-                         kDarkStone});
+    parts.push_back({Primitives::Sphere(0.5f, 14, 8), At({0, 0.3f, 0}, {width, height * 2.0f, width}), kStone});
+    const int plates = 3 + level;
+    for (int i = 0; i < plates; ++i) {
+        const float z = -half * 0.8f + width * 0.8f * (static_cast<float>(i) + 0.5f) / static_cast<float>(plates);
+        const float ridge = height * std::sqrt(std::max(0.0f, 1.0f - (z * z) / (half * half)));
+        parts.push_back({Primitives::Cone(0.16f, 0.45f + 0.04f * static_cast<float>(level), 4), At({0, 0.25f + ridge, z}), kRoof});
     }
     const float top = 0.3f + height;
-    parts.push_back({Primitives::Cone(width * 0.85f, 1.0f + 0.1f * static_cast<float>(level), 4),
-                     AtRotated({0, top + 0.5f + 0.05f * static_cast<float>(level), 0}, 45.0f, {0, 1, 0}), kRoof});
-    parts.push_back({Primitives::Box({0.55f, 0.75f, 0.1f}), At({0, 0.68f, width * 0.5f}), kDarkStone});
+    // The head: a snout pushed out over the door, two eyes and a row of teeth.
+    const float headY = 0.3f + height * 0.72f;
+    const float headZ = frontAt(height * 0.72f) + 0.15f;
+    parts.push_back({Primitives::Box({0.7f, 0.45f, 0.75f}), At({0, headY, headZ}), kStone});
+    for (int side : {-1, 1}) {
+        parts.push_back({Primitives::Sphere(0.09f, 8, 6), At({0.22f * static_cast<float>(side), headY + 0.2f, headZ + 0.12f}), kWhite});
+        parts.push_back({Primitives::Sphere(0.045f, 6, 4), At({0.22f * static_cast<float>(side), headY + 0.22f, headZ + 0.19f}), kDarkStone});
+    }
+    for (int tooth = 0; tooth < 4; ++tooth)
+        parts.push_back({Primitives::Cone(0.05f, 0.16f, 4),
+                         AtRotated({-0.24f + 0.16f * static_cast<float>(tooth), headY - 0.25f, headZ + 0.33f}, 180.0f, {1, 0, 0}),
+                         kWhite});
+    parts.push_back({Primitives::Box({0.55f, 0.7f, 0.1f}), At({0, 0.65f, frontAt(0.35f) + 0.02f}), kDarkStone});
     if (level >= 2) {
+        // Horns on the head.
         for (int side : {-1, 1})
-            parts.push_back({Primitives::Cone(0.12f, 0.7f, 6),
-                             AtRotated({static_cast<float>(side) * width * 0.45f, top + 0.2f, 0}, -25.0f * static_cast<float>(side),
+            parts.push_back({Primitives::Cone(0.09f, 0.45f, 6),
+                             AtRotated({0.28f * static_cast<float>(side), headY + 0.35f, headZ - 0.15f}, -25.0f * static_cast<float>(side),
                                        {0, 0, 1}),
                              kWhite});
     }
     if (level >= 3) {
-        parts.push_back({Primitives::Sphere(0.25f, 8, 6), At({0, 1.25f, width * 0.5f + 0.05f}), kWhite});
+        // Bone posts either side of the door.
         for (int side : {-1, 1})
-            parts.push_back({Primitives::Sphere(0.06f, 6, 4), At({0.09f * static_cast<float>(side), 1.3f, width * 0.5f + 0.27f}),
-                             kDarkStone});
+            parts.push_back({Primitives::Cylinder(0.07f, 0.9f, 6), At({0.42f * static_cast<float>(side), 0.75f, frontAt(0.45f) + 0.1f}),
+                             kWhite});
     }
     if (level >= 4) {
-        parts.push_back({Primitives::Box({0.8f, 0.8f, 0.8f}), At({width * 0.5f + 0.35f, 0.7f, -0.2f}), kWood});
-        parts.push_back({Primitives::Cone(0.7f, 0.6f, 4), AtRotated({width * 0.5f + 0.35f, 1.4f, -0.2f}, 45.0f, {0, 1, 0}), kRoof});
+        parts.push_back({Primitives::Sphere(0.5f, 10, 6), At({half + 0.3f, 0.3f, -0.3f}, {0.9f, 1.4f, 0.9f}), kStone});
+        for (int i = 0; i < 3; ++i)
+            parts.push_back({Primitives::Cone(0.1f, 0.3f, 4), At({half + 0.3f, 0.9f, -0.55f + 0.25f * static_cast<float>(i)}), kRoof});
     }
     if (level >= 5) {
         for (int i = 0; i < 4; ++i) {
@@ -148,7 +166,7 @@ std::vector<MeshPart> DinoTowerParts(int level) {
                              At({std::cos(a) * (width * 0.5f + 0.3f), 0.75f, std::sin(a) * (width * 0.5f + 0.3f)}), kWhite});
         }
     }
-    if (level >= 6) parts.push_back({Primitives::Sphere(0.22f, 8, 6), At({0, top + 1.35f, 0}, {1.0f, 1.35f, 1.0f}), kGold});
+    if (level >= 6) parts.push_back({Primitives::Sphere(0.22f, 8, 6), At({0, top + 0.15f, -half * 0.35f}, {1.0f, 1.35f, 1.0f}), kGold});
     return parts;
 }
 

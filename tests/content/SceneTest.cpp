@@ -11,6 +11,8 @@
 #include "levels/LevelManager.h"
 #include "levels/Loading.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Text.h"
+#include "ui/CoinOffer.h"
 #include "ui/RewardInfoSpawner.h"
 #include "ui/Shop.h"
 #include "ui/SoundManager.h"
@@ -172,9 +174,16 @@ TEST_F(ContentTest, ShopSceneHasItsControls) {
     ASSERT_NE(engine.Scenes().LoadScene(kShopScene), nullptr);
     engine.StepFrames(1);
     EXPECT_NE(engine.FindObjectOfType<Shop>(), nullptr);
+    // One offer: coins for an advertisement, the amount stated on the card. No advertisement is
+    // ready in this scene, so a press pays nothing.
+    const platform::GameObject* card = Find("CoinOfferButton");
+    ASSERT_NE(card, nullptr);
+    const CoinOffer* offer = card->GetComponent<CoinOffer>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->rewardText->GetText(), "+" + std::to_string(CoinOffer::Reward()) + " coins");
     const int before = GameManager::StorageCash();
-    ASSERT_TRUE(Click("SmallCoinPack"));
-    EXPECT_EQ(GameManager::StorageCash(), before + 1000);
+    ASSERT_TRUE(Click("CoinOfferButton"));
+    EXPECT_EQ(GameManager::StorageCash(), before);
     ASSERT_TRUE(Click("ShopBackButton"));
     engine.StepFrames(10);
     EXPECT_EQ(engine.Scenes().GetActiveScene().GetName(), kGameScene);
