@@ -4,7 +4,11 @@
 
 #include "GameFixture.h"
 
+#include "battlefield/PlayerBase.h"
+#include "battlefield/Tile.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -65,22 +69,67 @@ protected:
         return !state["hands"]["clicking"]["visible"].get<bool>() && !state["hands"]["dragging"]["visible"].get<bool>();
     }
 
-    /// Every control on offer lies inside the screen and no two of them overlap. Empty when so.
+    /// Empty when the controls on offer fit: each lies inside the screen with everything drawn on
+    /// it (badges included), no two overlap, none covers a tile of the player's base, and one on a
+    /// card keeps clear of the card's frame. Otherwise what does not fit.
     std::string LayoutFaults() const {
         const Json state = Dump();
         const float width = static_cast<float>(platform::Screen::Width());
         const float height = static_cast<float>(platform::Screen::Height());
+        auto offScreen = [&](const platform::UiRect& r) {
+            return r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > width + 0.5f || r.max.y > height + 0.5f;
+        };
+        // The tiles matter while the player builds on them; a result card may cover the field.
+        const std::vector<glm::vec2> tiles = Shown("mainPanel") && !ResultShown() ? PlayerTilePoints() : std::vector<glm::vec2>{};
         std::vector<std::pair<std::string, ScreenRect>> shown;
         std::string faults;
         for (const std::string& name : Offered()) {
             const ScreenRect r = RectOf(state["controls"][name]);
-            if (r.x < 0 || r.y < 0 || r.x + r.width > width || r.y + r.height > height)
-                faults += fmt::format("{} [{}, {}, {}, {}] leaves the {}x{} screen; ", name, r.x, r.y, r.width, r.height, width, height);
+            const platform::Button* button = app::FindControl(session->Engine(), name);
+            for (const platform::RectTransform* part : button->GetGameObject().GetComponentsInChildren<platform::RectTransform>())
+                if (offScreen(part->GetScreenRect()))
+                    faults += fmt::format("{}'s '{}' leaves the {}x{} screen; ", name, part->GetGameObject().GetName(), width, height);
             for (const auto& [other, o] : shown)
                 if (r.Overlaps(o)) faults += fmt::format("{} overlaps {}; ", name, other);
+            for (glm::vec2 tile : tiles)
+                if (r.Contains(tile.x, tile.y)) faults += fmt::format("{} covers a tile at ({}, {}); ", name, tile.x, tile.y);
+            if (const platform::RectTransform* card = CardAround(*button)) {
+                const platform::UiRect c = card->GetScreenRect();
+                const float frame = c.Size().x * 0.045f;
+                if (r.x < c.min.x + frame || r.y < c.min.y + frame || r.x + r.width > c.max.x - frame ||
+                    r.y + r.height > c.max.y - frame)
+                    faults += fmt::format("{} reaches into its card's frame; ", name);
+            }
             shown.emplace_back(name, r);
         }
         return faults;
+    }
+
+    /// Screen points on the player's tiles while they show.
+    std::vector<glm::vec2> PlayerTilePoints() const {
+        std::vector<glm::vec2> points;
+        const platform::Camera* camera = platform::Camera::Main();
+        const PlayerBase* base = session->Engine().FindObjectOfType<PlayerBase>();
+        if (!camera || !base) return points;
+        for (const platform::Ref<Tile>& ref : base->tiles) {
+            const Tile* tile = ref.Get();
+            if (!tile || !tile->GetGameObject().IsActiveInHierarchy()) continue;
+            // The centre and the corners of the tile's inner face (1.7 units square), a little in.
+            const glm::vec3 centre = tile->GetTransform().GetPosition();
+            for (glm::vec3 offset : {glm::vec3(0.0f), glm::vec3(-0.75f, 0.0f, -0.75f), glm::vec3(0.75f, 0.0f, -0.75f),
+                                     glm::vec3(-0.75f, 0.0f, 0.75f), glm::vec3(0.75f, 0.0f, 0.75f)}) {
+                const glm::vec3 s = camera->WorldToScreenPoint(centre + offset);
+                points.emplace_back(s.x, s.y);
+            }
+        }
+        return points;
+    }
+
+    /// The result card a control sits on, if any.
+    static const platform::RectTransform* CardAround(const platform::Component& control) {
+        for (const platform::Transform* t = control.GetTransform().GetParent(); t; t = t->GetParent())
+            if (t->GetGameObject().GetName() == "Card") return t->GetGameObject().GetComponent<platform::RectTransform>();
+        return nullptr;
     }
 
     /// The next level is set up and the overlay over its load has gone.

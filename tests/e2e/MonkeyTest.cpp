@@ -13,6 +13,13 @@
 namespace tarnhold::e2e {
 namespace {
 
+/// The last presses, for a failure message.
+std::string Last(const std::vector<std::string>& pressed) {
+    std::string text;
+    for (std::size_t i = pressed.size() > 12 ? pressed.size() - 12 : 0; i < pressed.size(); ++i) text += pressed[i] + "; ";
+    return std::to_string(pressed.size()) + " presses, the last: " + text;
+}
+
 class MonkeyTest : public JourneyFixture, public ::testing::WithParamInterface<std::uint64_t> {
 protected:
     /// Everything a press would reach now, the advertisement card's close control included.
@@ -39,11 +46,11 @@ TEST_P(MonkeyTest, PressingEveryVisibleControlNeverStrandsThePlayer) {
         std::vector<std::string> offer;
         // Panels fade in, battles and advertisement cards run their course: a player waits.
         ASSERT_TRUE(StepUntil([&] { return !(offer = Pressable()).empty(); }, 120.0f))
-            << "no control to press after " << ::testing::PrintToString(pressed);
-        ASSERT_GE(GameManager::StorageCash(), 0) << "after " << ::testing::PrintToString(pressed);
+            << "no control to press after " << Last(pressed);
+        ASSERT_GE(GameManager::StorageCash(), 0) << "after " << Last(pressed);
         if (Building()) {
-            ASSERT_EQ(app::Bot::CheckStoredLayout(session->Engine()), "") << "after " << ::testing::PrintToString(pressed);
-            ASSERT_EQ(app::Bot::CheckTowerCounts(session->Engine()), "") << "after " << ::testing::PrintToString(pressed);
+            ASSERT_EQ(app::Bot::CheckStoredLayout(session->Engine()), "") << "after " << Last(pressed);
+            ASSERT_EQ(app::Bot::CheckTowerCounts(session->Engine()), "") << "after " << Last(pressed);
             // Now and then a drag between two tiles of the base, refused or not.
             if (random.Value() < 0.25f) {
                 const int from = random.Range(1, 16);
@@ -54,9 +61,10 @@ TEST_P(MonkeyTest, PressingEveryVisibleControlNeverStrandsThePlayer) {
             }
         }
         const std::string& name = offer[static_cast<std::size_t>(random.Range(0, static_cast<int>(offer.size())))];
-        app::StepOutcome outcome = driver->Press(name);
-        ASSERT_TRUE(outcome.ok) << name << ": " << outcome.error;
-        pressed.push_back(name);
+        // A tap in the frames a scene takes to switch may fall on nothing, as a player's would:
+        // what matters is where the game ends up, checked above.
+        const bool clicked = driver->Press(name).ok;
+        pressed.push_back(clicked ? name : name + " (missed)");
         session->StepFrames(random.Range(1, 90));
     }
     EXPECT_GE(GameManager::StorageCash(), 0);

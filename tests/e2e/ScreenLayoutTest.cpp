@@ -14,11 +14,12 @@
 namespace tarnhold::e2e {
 namespace {
 
-enum class Screen { First, Battle, Result, Reward, Loss, Shop };
+enum class Screen { First, Offers, Battle, Result, Reward, Loss, Shop };
 
 const char* NameOf(Screen screen) {
     switch (screen) {
         case Screen::First: return "First";
+        case Screen::Offers: return "Offers";
         case Screen::Battle: return "Battle";
         case Screen::Result: return "Result";
         case Screen::Reward: return "Reward";
@@ -35,6 +36,10 @@ protected:
         switch (screen) {
             case Screen::First:
                 ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
+                break;
+            case Screen::Offers:
+                // Free play with a purse short of both prices: the rewarded buttons are offered.
+                ASSERT_NO_FATAL_FAILURE(ReturnTo(4, {{"ShowAddAgentButton", 2}, {"Storage Cash", 0}}));
                 break;
             case Screen::Battle:
                 ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
@@ -73,6 +78,7 @@ protected:
     static std::string OwnControl(Screen screen) {
         switch (screen) {
             case Screen::First: return "BattleButton";
+            case Screen::Offers: return "AgentTowerButtonRewarded";
             case Screen::Battle: return "FastForwardButton";
             case Screen::Result: return "ContinueButton";
             case Screen::Reward: return "ClaimButton";
@@ -83,9 +89,10 @@ protected:
     }
 
     /// A returning player past the tutorial with only the first tower, at `level`.
-    void ReturnTo(int level) {
+    void ReturnTo(int level, Json more = Json::object()) {
         ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
-        ASSERT_TRUE(driver->Store({{"TutorialCount", 4}, {"CurrentLevelId", level}, {"CurrentLevelNumber", level}}).ok);
+        more.update(Json{{"TutorialCount", 4}, {"CurrentLevelId", level}, {"CurrentLevelNumber", level}});
+        ASSERT_TRUE(driver->Store(more).ok);
         std::string error;
         ASSERT_TRUE(session->Restart(&error)) << error;
         ASSERT_TRUE(session->StepUntilInteractive());
@@ -127,7 +134,7 @@ TEST_P(ScreenLayoutTest, ControlsOnOfferStayOnScreenAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         ::testing::Combine(::testing::Values(Screen::First, Screen::Battle, Screen::Result, Screen::Reward, Screen::Loss,
+                         ::testing::Combine(::testing::Values(Screen::First, Screen::Offers, Screen::Battle, Screen::Result, Screen::Reward, Screen::Loss,
                                                               Screen::Shop),
                                             ::testing::Values(glm::ivec2(540, 960), glm::ivec2(540, 1170))),
                          [](const ::testing::TestParamInfo<std::tuple<Screen, glm::ivec2>>& info) {
