@@ -48,7 +48,7 @@ protected:
                 break;
             case Screen::Result:
                 ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
-                ASSERT_TRUE(FightAt(3));
+                ASSERT_TRUE(FightAt(1));
                 ASSERT_TRUE(Shown("levelCompletePanel"));
                 break;
             case Screen::Reward:
