@@ -285,12 +285,13 @@ void BuildTopBar(Transform& hud, UIManager& ui, platform::AudioSource& click) {
 
 void BuildBattleInfo(Transform& hud) {
     // Speed control and this battle's earnings, at the right edge above the bottom controls.
-    // Top left under the purse and the earnings: at the bottom it would stand on the player's tiles.
-    auto& speedRect = Rect("FastForwardButton", hud, kTopLeft, kTopLeft, {30.0f, 250.0f}, {150.0f, 150.0f});
+    // Down the right edge under the sound, shop and privacy controls, beside the enemy base: at
+    // the bottom it would stand on the player's tiles, and the quests have the top left.
+    auto& speedRect = Rect("FastForwardButton", hud, kTopRight, kTopRight, {-30.0f, 400.0f}, {130.0f, 130.0f});
     Button(speedRect, kBlue);
-    Image(Rect("Arrows", speedRect.GetTransform(), kTopCentre, kTopCentre, {0.0f, 14.0f}, {80.0f, 80.0f}), art::FastForwardSprite());
-    auto& speedText = Label(Rect("Speed", speedRect.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, -10.0f}, {140.0f, 50.0f}),
-                            "X1", 44);
+    Image(Rect("Arrows", speedRect.GetTransform(), kTopCentre, kTopCentre, {0.0f, 10.0f}, {70.0f, 70.0f}), art::FastForwardSprite());
+    auto& speedText = Label(Rect("Speed", speedRect.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, -8.0f}, {120.0f, 46.0f}),
+                            "X1", 40);
     speedRect.GetGameObject().AddComponent<FastForwardInfo>().text = speedText;
     speedRect.GetGameObject().AddComponent<FastForwardButton>();
 
