@@ -431,10 +431,10 @@ platform::Ref<Loading2> BuildOverlay(Transform& hud) {
 // anchor and pivot, so copying a marker's anchored position puts the fingertip on its control.
 void BuildTutorialHands(Transform& mainPanel, UIManager& ui) {
     constexpr glm::vec2 kFingertip{0.35f, 0.1f};
-    // The tip rests on the control's right part, so the hand hanging below it leaves the caption
-    // and the price readable.
+    // The tip rests on the control's upper right part, so the hand hanging below it leaves the
+    // caption and the price readable and stays on the screen.
     auto tip = [](const ControlPlace& control, glm::vec2 size) {
-        return control.FromBottomCentre() + glm::vec2(size.x * 0.3f, 10.0f);
+        return control.FromBottomCentre() + glm::vec2(size.x * 0.3f, -size.y * 0.25f);
     };
     auto marker = [&](const char* name, glm::vec2 at) {
         return platform::Ref<RectTransform>(Rect(name, mainPanel, kBottomCentre, kFingertip, at, {10.0f, 10.0f}));
