@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "ui/RewardHolder.h"
+#include "ui/SoundController.h"
 #include "units/Agent.h"
 #include "units/FloatingHealth.h"
 #include "units/HitRenderer.h"
@@ -135,6 +136,7 @@ void BuildBurst(GameObject& root, glm::vec4 colourA, glm::vec4 colourB, int coun
         auto& source = root.AddComponent<platform::AudioSource>();
         source.SetClip(std::move(sound));
         source.SetVolume(0.7f);
+        root.AddComponent<SoundController>().SetAudioSource(source);
     }
 }
 

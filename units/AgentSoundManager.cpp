@@ -45,12 +45,13 @@ void AgentSoundManager::Play(const platform::AudioClipPtr& clip) {
     source->Play();
 }
 
+// Muting rather than a volume of 1 or 0 brings the source back at its own volume.
 void AgentSoundManager::SoundOn() {
-    if (platform::AudioSource* source = audioSource.Get()) source->SetVolume(1.0f);
+    if (platform::AudioSource* source = audioSource.Get()) source->SetMute(false);
 }
 
 void AgentSoundManager::SoundOff() {
-    if (platform::AudioSource* source = audioSource.Get()) source->SetVolume(0.0f);
+    if (platform::AudioSource* source = audioSource.Get()) source->SetMute(true);
 }
 
 }  // namespace tarnhold

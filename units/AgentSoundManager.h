@@ -1,6 +1,8 @@
 #pragma once
 // AgentSoundManager: a unit's attack sound, on its own audio source. The game's sound switch
-// reaches it through the hub: OnSoundEnable sets the source's volume to 1, OnSoundDisable to 0.
+// reaches it through the hub: OnSoundEnable unmutes the source, OnSoundDisable mutes it; the
+// source keeps its own volume. A unit made while sound is off starts muted through the
+// SoundController its template gives it.
 //
 // Lifecycle:
 //   Start      takes the AudioSource on its own object when audioSource is not set
@@ -31,6 +33,7 @@ public:
     /// None plays nothing; Sword, Arrow and Roar put their clip on the source and play it. Any
     /// other value throws std::out_of_range naming attackSoundToPlay.
     void PlayAttackSound();
+    /// Unmutes / mutes the source, keeping its volume.
     void SoundOn();
     void SoundOff();
 

@@ -17,6 +17,7 @@
 #include "units/HitRenderer.h"
 #include "units/TexturesManager.h"
 #include "units/UnitControllers.h"
+#include "ui/SoundController.h"
 
 #include <cmath>
 
@@ -110,6 +111,8 @@ Agent& BuildUnit(platform::GameObject& root, const UnitBuild& build) {
     sound.arrowSound = build.arrowSound;
     sound.roarSound = build.roarSound;
     sound.attackSoundToPlay = build.attackSound;
+    // Silent from the start while the player has sound off, as every sound source is.
+    root.AddComponent<SoundController>().SetAudioSource(source);
 
     platform::GameObject& model = platform::GameObject::Create("Model", root.GetTransform());
     auto& animator = model.AddComponent<platform::Animator>();

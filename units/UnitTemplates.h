@@ -5,7 +5,7 @@
 // what they measure is what the game ships. Every unit comes out laid out the same way:
 //
 //   <root>             Agent, NavMeshAgent, CapsuleCollider, AnimationsManager, TexturesManager,
-//                      AudioSource + AgentSoundManager, ArrowSpawner (ranged)
+//                      AudioSource + AgentSoundManager + SoundController, ArrowSpawner (ranged)
 //     Model            the inner model: Animator, AnimationEventsReceiver, FlyingHelper (flying)
 //       Body           MeshRenderer + HitRenderer: the part that shows the side and flashes
 //         Weapon       the weapon's mesh, when one is given

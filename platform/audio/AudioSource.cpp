@@ -19,11 +19,31 @@ AudioSystem* AudioSource::System() {
 
 void AudioSource::SetVolume(float volume) {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyGain();
+}
+
+void AudioSource::SetMute(bool mute) {
+    m_mute = mute;
+    ApplyGain();
+}
+
+void AudioSource::ApplyGain() {
     Engine* engine = Engine::TryCurrent();
     AudioSystem* system = engine ? engine->FindService<AudioSystem>() : nullptr;
     if (!system) return;
-    system->SetGain(m_voice, m_volume);
-    for (const OneShot& shot : m_oneShots) system->SetGain(shot.voice, m_volume * shot.scale);
+    system->SetGain(m_voice, Gain());
+    for (const OneShot& shot : m_oneShots) system->SetGain(shot.voice, Gain() * shot.scale);
+}
+
+bool AudioSource::IsAudible() const {
+    if (Gain() <= 0.0f) return false;
+    Engine* engine = Engine::TryCurrent();
+    const AudioSystem* system = engine ? engine->FindService<AudioSystem>() : nullptr;
+    if (!system || system->IsMuted() || system->GetMasterVolume() <= 0.0f) return false;
+    if (system->IsPlaying(m_voice)) return true;
+    for (const OneShot& shot : m_oneShots)
+        if (shot.scale > 0.0f && system->IsPlaying(shot.voice)) return true;
+    return false;
 }
 
 void AudioSource::Play() {
@@ -34,7 +54,7 @@ void AudioSource::Play() {
     AudioSystem* system = System();
     if (!system) return;
     system->Stop(m_voice);
-    m_voice = system->Play(m_clip, m_volume, m_loop);
+    m_voice = system->Play(m_clip, Gain(), m_loop);
 }
 
 void AudioSource::Stop() {
@@ -58,7 +78,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!system) return;
     std::erase_if(m_oneShots, [system](const OneShot& shot) { return !system->IsPlaying(shot.voice); });
     const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-    m_oneShots.push_back({system->Play(clip, m_volume * scale, false), scale});
+    m_oneShots.push_back({system->Play(clip, Gain() * scale, false), scale});
 }
 
 void AudioSource::OnEnable() {

@@ -21,6 +21,12 @@ public:
     /// 0..1 (clamped), default 1; applies at once to what this source plays.
     float GetVolume() const { return m_volume; }
     void SetVolume(float volume);
+    /// Muted, the source plays on silently and keeps its volume for when it is unmuted. Applies at
+    /// once to what it plays, one-shots included. Default false.
+    bool GetMute() const { return m_mute; }
+    void SetMute(bool mute);
+    /// Something this source plays (its clip or a one-shot) sounds now above volume 0.
+    bool IsAudible() const;
     /// Default false.
     bool GetLoop() const { return m_loop; }
     void SetLoop(bool loop) { m_loop = loop; }
@@ -47,9 +53,13 @@ private:
         float scale;
     };
     AudioSystem* System();
+    /// What the source's voices play at: its volume, or 0 while muted.
+    float Gain() const { return m_mute ? 0.0f : m_volume; }
+    void ApplyGain();
 
     AudioClipPtr m_clip;
     float m_volume = 1.0f;
+    bool m_mute = false;
     bool m_loop = false;
     bool m_playOnAwake = true;
     bool m_reportedNoSystem = false;

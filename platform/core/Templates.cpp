@@ -22,6 +22,13 @@ const TemplateBuilder* TemplateRegistry::Find(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<std::string> TemplateRegistry::Names() const {
+    std::vector<std::string> names;
+    names.reserve(m_builders.size());
+    for (const auto& entry : m_builders) names.push_back(entry.first);
+    return names;
+}
+
 GameObject* Instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
     Engine& engine = Engine::Current();

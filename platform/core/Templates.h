@@ -34,6 +34,8 @@ public:
     void Register(std::string name, TemplateBuilder builder);
     bool Has(std::string_view name) const;
     const TemplateBuilder* Find(std::string_view name) const;
+    /// Every registered name, in the order of first registration.
+    std::vector<std::string> Names() const;
 
 private:
     std::vector<std::pair<std::string, TemplateBuilder>> m_builders;

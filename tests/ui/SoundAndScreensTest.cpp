@@ -58,13 +58,15 @@ TEST_F(SoundTest, FacesShowWhatAPressWillDo) {
     }
 }
 
-TEST_F(SoundTest, PressesFlipTheSettingAndReachTheLivingUnits) {
+TEST_F(SoundTest, PressesFlipTheSettingAndReachTheLivingUnitsAtTheirOwnVolume) {
     gm->SetSound(0);
     SoundManager& toggle = MakeToggle();
     platform::AudioSource& soldier = MakeUnit("Soldier");
     platform::AudioSource& archer = MakeUnit("Archer");
-    soldier.SetVolume(0.0f);
-    archer.SetVolume(0.0f);
+    soldier.SetVolume(0.6f);
+    archer.SetVolume(0.4f);
+    soldier.SetMute(true);
+    archer.SetMute(true);
     platform::Button& button = *toggle.GetComponent<platform::Button>();
 
     HubRecorder recorder(Hub());
@@ -73,41 +75,50 @@ TEST_F(SoundTest, PressesFlipTheSettingAndReachTheLivingUnits) {
     EXPECT_TRUE(toggle.IsSoundOn());
     EXPECT_TRUE(Shown(toggle.soundOffImage));
     EXPECT_FALSE(Shown(toggle.soundOnImage));
-    EXPECT_EQ(soldier.GetVolume(), 1.0f);
-    EXPECT_EQ(archer.GetVolume(), 1.0f);
+    EXPECT_FALSE(soldier.GetMute());
+    EXPECT_FALSE(archer.GetMute());
 
     Tap(button);
     EXPECT_EQ(gm->Sound(), 0) << "two presses return the setting";
     EXPECT_FALSE(Shown(toggle.soundOffImage));
     EXPECT_TRUE(Shown(toggle.soundOnImage));
-    EXPECT_EQ(soldier.GetVolume(), 0.0f);
-    EXPECT_EQ(archer.GetVolume(), 0.0f);
+    EXPECT_TRUE(soldier.GetMute());
+    EXPECT_TRUE(archer.GetMute());
     EXPECT_EQ(recorder.raised, (std::vector<std::string>{"OnSoundEnable", "OnSoundDisable"}));
 
     // A unit that died in between hears nothing more; the living one still follows.
     platform::Destroy(archer.GetGameObject());
     engine.Step(1.0f / 60.0f);
     Tap(button);
-    EXPECT_EQ(soldier.GetVolume(), 1.0f);
+    EXPECT_FALSE(soldier.GetMute());
+    EXPECT_EQ(soldier.GetVolume(), 0.6f) << "each source keeps its own volume through the switch";
 }
 
-TEST_F(SoundTest, ControlledSourceStartsAtTheStoredSettingAndKeepsIt) {
-    struct Case {
-        int stored;
-        float volume;
-    };
-    for (const Case c : {Case{0, 0.0f}, Case{1, 1.0f}}) {
-        SCOPED_TRACE(c.stored);
-        gm->SetSound(c.stored);
+// A controlled source starts muted while sound is off, follows every later switch and comes back
+// at its own volume; one that plays on awake is never heard while sound is off.
+TEST_F(SoundTest, ControlledSourceFollowsTheSettingAtItsOwnVolume) {
+    for (const int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        gm->SetSound(stored);
         GameObject& music = GameObject::Create("Music");
+        music.SetActive(false);
         auto& source = MakeSource(music);
         source.SetVolume(0.5f);
+        source.SetPlayOnAwake(true);
         music.AddComponent<SoundController>();
+        music.SetActive(true);
+        EXPECT_EQ(source.GetMute(), stored == 0) << "muted as it starts playing";
         engine.Step(1.0f / 60.0f);
-        EXPECT_EQ(source.GetVolume(), c.volume);
-        gm->SetSound(1 - c.stored);
+        EXPECT_EQ(source.GetMute(), stored == 0);
+        EXPECT_EQ(source.GetVolume(), 0.5f);
+
+        Hub().SoundDisable();
+        EXPECT_TRUE(source.GetMute()) << "sources made earlier fall silent too";
+        Hub().SoundEnable();
+        EXPECT_FALSE(source.GetMute());
+        EXPECT_EQ(source.GetVolume(), 0.5f);
+        platform::Destroy(music);
         engine.Step(1.0f / 60.0f);
-        EXPECT_EQ(source.GetVolume(), c.volume) << "later changes reach units, not started sources";
     }
 }
 

@@ -150,13 +150,16 @@ TEST_F(HitFeedbackTest, AttackSoundPlaysTheClipOfItsKindAndFollowsTheSoundSwitch
     sound.attackSoundToPlay = static_cast<AttackSounds>(7);
     EXPECT_THROW(sound.PlayAttackSound(), std::out_of_range);
 
+    source.SetVolume(0.6f);
     hub->SoundDisable();
-    EXPECT_EQ(source.GetVolume(), 0.0f);
+    EXPECT_TRUE(source.GetMute());
+    EXPECT_EQ(source.GetVolume(), 0.6f);
     hub->SoundEnable();
-    EXPECT_EQ(source.GetVolume(), 1.0f);
+    EXPECT_FALSE(source.GetMute());
+    EXPECT_EQ(source.GetVolume(), 0.6f) << "back at its own volume, not at full volume";
     sound.SetEnabled(false);
     hub->SoundDisable();
-    EXPECT_EQ(source.GetVolume(), 1.0f) << "a disabled manager no longer listens";
+    EXPECT_FALSE(source.GetMute()) << "a disabled manager no longer listens";
 }
 
 TEST_F(HitFeedbackTest, FlyingUnitRisesOnRequestAndWhenDeadSinksFastThenLosesItsNavigation) {

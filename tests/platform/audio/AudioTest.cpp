@@ -109,6 +109,42 @@ TEST_F(AudioTest, VolumeMasterAndMuteScaleTheMix) {
     EXPECT_EQ(source.GetVolume(), 1.0f);
 }
 
+TEST_F(AudioTest, MuteSilencesWhatTheSourcePlaysAndKeepsItsVolume) {
+    AudioSource& source = Source(Tone(5.0f, 0.8f));
+    source.SetVolume(0.6f);
+    source.Play();
+    source.PlayOneShot(Tone(5.0f, 0.8f), 0.5f);
+    engine.Step(0.1f);
+    const float heard = audio.LastPeak();
+    EXPECT_GT(heard, 0.4f);
+    EXPECT_TRUE(source.IsAudible());
+
+    source.SetMute(true);
+    engine.Step(0.1f);
+    EXPECT_EQ(audio.LastPeak(), 0.0f) << "the clip and the one-shot fall silent";
+    EXPECT_FALSE(source.IsAudible());
+    EXPECT_TRUE(source.IsPlaying()) << "muted sounds still run their course";
+    EXPECT_EQ(source.GetVolume(), 0.6f);
+
+    source.SetMute(false);
+    engine.Step(0.1f);
+    EXPECT_NEAR(audio.LastPeak(), heard, 0.05f) << "back at its own volume";
+    EXPECT_TRUE(source.IsAudible());
+
+    source.SetMute(true);
+    source.Play();
+    source.PlayOneShot(Tone(1.0f));
+    engine.Step(0.1f);
+    EXPECT_EQ(audio.LastPeak(), 0.0f) << "sounds started while muted start silent";
+    source.SetMute(false);
+
+    source.SetVolume(0.0f);
+    EXPECT_FALSE(source.IsAudible()) << "playing at volume 0 is not audible";
+    source.SetVolume(0.6f);
+    audio.SetMuted(true);
+    EXPECT_FALSE(source.IsAudible()) << "nor is anything while the mix is muted";
+}
+
 TEST_F(AudioTest, MissingClipOrServiceIsLoggedNotFatal) {
     CaptureLog log;
     AudioSource& source = Source(nullptr);
