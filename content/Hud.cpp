@@ -23,6 +23,7 @@
 #include "ui/AgentTowerButtonRewarded.h"
 #include "ui/BattleButton.h"
 #include "ui/BonusMultiplier.h"
+#include "ui/BonusMultiplierStrip.h"
 #include "ui/ButtonCostInfo.h"
 #include "ui/CoinsInfo.h"
 #include "ui/DinoTowerButton.h"
@@ -324,13 +325,14 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         Stars(card.GetTransform(), 3);
         auto& earned = EarnedLine(card.GetTransform(), 350.0f, "Earned");
         // The multiplier strip with its zones and the swinging needle.
-        auto& strip = Rect("Multiplier", card.GetTransform(), kTopCentre, kCentre, {0.0f, 480.0f}, {800.0f, 90.0f});
-        constexpr int zones = static_cast<int>(std::size(kMultiplierZones));
-        for (int i = 0; i < zones; ++i) {
-            float width = 800.0f / zones;
-            auto& zone = Rect("Zone", strip.GetTransform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {width * static_cast<float>(i), 0.0f},
-                              {width - 6.0f, 80.0f});
-            const float m = kMultiplierZones[i];
+        using Strip = BonusMultiplierStrip;
+        auto& strip = Rect("Multiplier", card.GetTransform(), kTopCentre, kCentre, {0.0f, 480.0f}, {Strip::kWidth, 90.0f});
+        std::vector<BonusMultiplier::Zone> zoneRects;
+        for (int i = 0; i < Strip::kZoneCount; ++i) {
+            auto& zone = Rect("Zone", strip.GetTransform(), kCentre, kCentre,
+                              {Strip::SlotLeft(i) + Strip::kSlotWidth * 0.5f, 0.0f}, {Strip::kSlotWidth - Strip::kZoneGap, 80.0f});
+            const float m = Strip::kZones[static_cast<std::size_t>(i)];
+            zoneRects.push_back({zone, m});
             const glm::u8vec4 colour = m >= 5.0f ? kRed : m >= 3.0f ? kOrange : kBlue;
             Image(zone, art::RoundedRect(colour, {255, 255, 255, 255})).SetRaycastTarget(false);
             ChildLabel(zone.GetTransform(), "x" + std::to_string(static_cast<int>(m)), 44);
@@ -354,10 +356,11 @@ void BuildResultPanels(Transform& hud, UIManager& ui) {
         bonus.happyWithoutClaimButton = noClaim;
         bonus.multiplierText = bonusText;
         bonus.withoutMultiplierText = earned;
+        bonus.needle = needle;
+        bonus.zones = std::move(zoneRects);
         auto& swing = reward.GetGameObject().AddComponent<MultiplierNeedle>();
         swing.animator = animator;
         swing.needle = needle;
-        swing.halfWidth = 400.0f - 800.0f / zones * 0.5f;
         // Replaying an old level for its towers' sake is offered here as well.
         // Beside No thanks and well inside the card's frame.
         CallController(PanelButton("RestartButton", card.GetTransform(), {210.0f, 400.0f}, {240.0f, 100.0f}, kGrey, "REPLAY", 38),

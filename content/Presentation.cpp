@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
+#include "ui/BonusMultiplierStrip.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -15,21 +16,12 @@
 #include <vector>
 
 namespace tarnhold::content {
-namespace {
-
-// 0 at the left end, 1 at the right end, for a swing phase of 0..1 (there and back).
-float SwingPosition(float phase) { return phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f; }
-
-}  // namespace
-
 void MultiplierNeedle::LateUpdate() {
     platform::Animator* a = animator.Get();
     platform::RectTransform* n = needle.Get();
     if (!a || !n || !a->IsEnabled()) return;
-    const float t = a->GetCurrentStateInfo().normalizedTime;
-    const float phase = t - std::floor(t);
     glm::vec2 position = n->GetAnchoredPosition();
-    position.x = (SwingPosition(phase) * 2.0f - 1.0f) * halfWidth;
+    position.x = BonusMultiplierStrip::NeedleOffset(a->GetCurrentStateInfo().normalizedTime);
     n->SetAnchoredPosition(position);
 }
 
@@ -63,15 +55,7 @@ void DragHint::Update() {
 std::shared_ptr<const platform::AnimatorController> MultiplierController() {
     static const std::shared_ptr<const platform::AnimatorController> controller = [] {
         auto c = std::make_shared<platform::AnimatorController>("BonusMultiplier");
-        // A zone's event fires as the needle enters it, going right and then coming back.
-        constexpr int zones = static_cast<int>(std::size(kMultiplierZones));
-        std::vector<platform::AnimationEvent> events;
-        for (int i = 0; i < zones; ++i)
-            events.emplace_back(kMultiplierSwingSeconds * 0.5f * static_cast<float>(i) / zones, "ChangeMultiplier", kMultiplierZones[i]);
-        for (int i = zones - 1; i >= 0; --i)
-            events.emplace_back(kMultiplierSwingSeconds * (1.0f - 0.5f * static_cast<float>(i + 1) / zones), "ChangeMultiplier",
-                                kMultiplierZones[i]);
-        c->AddState("Swing", {"Swing", kMultiplierSwingSeconds, true, std::move(events)});
+        c->AddState("Swing", {"Swing", BonusMultiplierStrip::kSwingSeconds, true, BonusMultiplierStrip::SwingEvents()});
         return c;
     }();
     return controller;

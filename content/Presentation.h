@@ -21,13 +21,12 @@ class UiImage;
 namespace tarnhold::content {
 
 /// The bonus indicator: swings `needle` across the multiplier strip in step with the animator's
-/// swing clip, so the zone under the needle is the one whose clip event last fired.
+/// swing clip (BonusMultiplierStrip::NeedleOffset), so the zone under the needle is the one whose
+/// clip event last fired.
 class MultiplierNeedle final : public platform::Component {
 public:
     platform::Ref<platform::Animator> animator;
     platform::Ref<platform::RectTransform> needle;
-    /// Half the strip's width, canvas units.
-    float halfWidth = 400.0f;
     void LateUpdate() override;
 };
 
@@ -56,16 +55,12 @@ private:
     float _time = 0.0f;
 };
 
-/// The bonus strip's swing: one looping clip whose events name the multiplier zones in order
-/// (x2, x3, x5, x3, x2 there and back), each calling ChangeMultiplier with the zone's value.
+/// The bonus strip's swing: one looping clip whose events (BonusMultiplierStrip::SwingEvents) call
+/// ChangeMultiplier with the value of each zone the needle enters, going right and coming back.
 std::shared_ptr<const platform::AnimatorController> MultiplierController();
 /// The overlay's controller: Idle, "In" for AnimationId 1, "Out" for AnimationId 2.
 std::shared_ptr<const platform::AnimatorController> OverlayController();
 
-/// Multipliers of the bonus strip's zones, left to right.
-inline constexpr float kMultiplierZones[] = {2.0f, 3.0f, 5.0f, 3.0f, 2.0f};
-/// Seconds of one swing from the left end to the right end and back.
-inline constexpr float kMultiplierSwingSeconds = 2.0f;
 
 }  // namespace tarnhold::content
 

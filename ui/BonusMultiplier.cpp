@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/PublisherSdk.h"
 #include "ui/UiSupport.h"
@@ -40,6 +41,27 @@ int BonusMultiplier::BonusFor(float multiplier, int cash) {
     std::int64_t bonus = (micro / kMicro) * cash + fraction / kMicro;
     if (fraction % kMicro > 0) ++bonus;
     return static_cast<int>(std::clamp<std::int64_t>(bonus, INT_MIN, INT_MAX));
+}
+
+float BonusMultiplier::ZoneUnderIndicator() const {
+    const platform::RectTransform* indicator = needle.Get();
+    if (!indicator) return 0.0f;
+    const float x = indicator->GetScreenRect().Centre().x;
+    float multiplier = 0.0f;
+    float nearest = 0.0f;
+    bool found = false;
+    for (const Zone& zone : zones) {
+        const platform::RectTransform* rect = zone.rect.Get();
+        if (!rect) continue;
+        const platform::UiRect r = rect->GetScreenRect();
+        const float distance = x < r.min.x ? r.min.x - x : x >= r.max.x ? x - r.max.x : 0.0f;
+        if (!found || distance < nearest) {
+            found = true;
+            nearest = distance;
+            multiplier = zone.multiplier;
+        }
+    }
+    return multiplier;
 }
 
 void BonusMultiplier::Awake() {

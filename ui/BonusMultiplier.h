@@ -13,14 +13,19 @@
 //   happyWithoutClaimButton  "NoClaimButton": continue without the bonus; starts hidden and is
 //                            revealed `showAfterSeconds` after the panel shows; calls NoClaim()
 //   claimButton              "ClaimButton": calls Claim()
+//   needle, zones            the indicator and the strip's zones with their multipliers, laid
+//                            out from BonusMultiplierStrip as the clip's events are
 // Both buttons get their listener when the component wakes.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include <vector>
+
 namespace platform {
 class Animator;
 class Button;
+class RectTransform;
 class Text;
 }  // namespace platform
 
@@ -34,6 +39,12 @@ public:
     platform::Ref<platform::Animator> animator;
     platform::Ref<platform::Text> multiplierText;
     platform::Ref<platform::Text> withoutMultiplierText;
+    struct Zone {
+        platform::Ref<platform::RectTransform> rect;
+        float multiplier = 0.0f;
+    };
+    platform::Ref<platform::RectTransform> needle;
+    std::vector<Zone> zones;
 
     /// ⌈multiplier × cash⌉ in whole coins, held within the 32-bit range. The multiplier is taken
     /// as the decimal it was authored as (to six places), so 1.1 × 100 is 110, not 111 from the
@@ -52,7 +63,11 @@ public:
     /// goes home, then tells the controller a rewarded advertisement was watched.
     void AD(bool success);
 
+    /// The multiplier a claim would pay now.
     float Multiplier() const { return _multiplier; }
+    /// The multiplier of the zone the needle's centre is on, read from where both are drawn (a
+    /// needle over the gap between two zones is on the nearer one); 0 without a needle or zones.
+    float ZoneUnderIndicator() const;
 
     void Awake() override;
     void Start() override;
