@@ -14,6 +14,7 @@
 #include "kit/flow/QvGameManager.h"
 #include "kit/flow/QvLevelManager.h"
 #include "kit/ui/QvUIButtonBase.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/BonusMultiplier.h"
 #include "units/Agent.h"
 
 #include <algorithm>
@@ -212,6 +214,13 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
         (agent->IsEnemy() ? enemyUnits : playerUnits) += 1;
     }
     state["units"] = {{"player", playerUnits}, {"enemy", enemyUnits}};
+
+    int audibleSources = 0;
+    for (const platform::AudioSource* source : engine.FindObjectsOfType<platform::AudioSource>())
+        audibleSources += source->IsAudible() ? 1 : 0;
+    state["audio"] = {{"audibleSources", audibleSources}};
+    for (const BonusMultiplier* bonus : engine.FindObjectsOfType<BonusMultiplier>())
+        state["bonus"] = {{"zone", bonus->ZoneUnderIndicator()}, {"multiplier", bonus->Multiplier()}};
 
     Json controls = Json::object();
     for (std::string_view name : kControlNames) {

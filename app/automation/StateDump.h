@@ -14,6 +14,9 @@
 //   "playerTiles", "enemyTiles"   per tile in base order: {"tileId", "tower"}; "tower" is
 //                        {"towerType", "towerId", "health"} or null
 //   "units"              {"player": n, "enemy": n} living units
+//   "audio"              {"audibleSources": n}: sound sources playing above volume 0 this frame
+//   "bonus"              while the bonus panel shows: {"zone": m, "multiplier": m}, the multiplier
+//                        of the zone under the needle and the one a claim would pay now
 //   "controls"           per named control: {"visible", "interactable", "rect"} (visible and
 //                        interactable false when missing); "rect" is [x, y, width, height] of its
 //                        face in screen pixels, origin top left, as the input's screen space
