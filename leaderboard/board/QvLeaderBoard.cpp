@@ -81,9 +81,6 @@ void QvLeaderBoard::Fill(const std::vector<platform::LeaderboardEntry>& entries)
                                      leaderBoardDataRowTemplate.name);
                 return;
             }
-            // The content stacks its rows downwards, as a vertical layout group would.
-            if (auto* rect = created->GetComponent<platform::RectTransform>())
-                rect->SetAnchoredPosition({rect->GetAnchoredPosition().x, static_cast<float>(i) * rect->GetSizeDelta().y});
             _dataRowArr->push_back(platform::Ref<QvLeaderBoardDataRow>(row));
         }
         QvLeaderBoardDataRow* row = (*_dataRowArr)[i].Get();
@@ -121,33 +118,32 @@ platform::Routine QvLeaderBoard::FakeDataRoutine(int minScore, int maxScore) {
     _fakeUploadRunning = true;
     platform::LeaderboardClient* client = Client();
     std::optional<std::string> key = PublicKey();
-    if (client && key) {
-        using Names = Core::QvConstants::FakeData;
-        struct Batch {
-            const std::string_view* begin;
-            const std::string_view* end;
-            const char* gender;
-        };
-        for (const Batch& batch : {Batch{Names::MaleNames.data(), Names::MaleNames.data() + Names::MaleNames.size(), "Male"},
-                                   Batch{Names::FemaleNames.data(), Names::FemaleNames.data() + Names::FemaleNames.size(), "Female"}}) {
-            for (const std::string_view* name = batch.begin; name != batch.end; ++name) {
-                // The panel may go while we wait; the flag lives in the routine's frame, not in it.
-                auto done = std::make_shared<bool>(false);
-                const std::string username = std::string(*name) + std::to_string(UtcNowTicks());
-                // Both ends included (Range excludes its top; the largest int has no successor, so
-                // there the top itself is left out).
-                const int top = maxScore == std::numeric_limits<int>::max() ? maxScore : maxScore + 1;
-                const int score = platform::Random::Range(minScore, top);
-                client->Upload(*key, username, score, LeaderboardExtras{batch.gender}.ToJson(),
-                               [client, done](bool) { client->ResetIdentity([done] { *done = true; }); },
-                               [done](const std::string&) { *done = true; });
-                co_await platform::WaitUntil([done] { return *done; });
-            }
-        }
-        platform::Log::Info("Data Upload Complete");
-    } else {
+    if (!client || !key) {
         platform::Log::Warning("QvLeaderBoard: no leaderboard service to upload fake data to");
+        _fakeUploadRunning = false;
+        co_return;
     }
+    // Built before the first wait: the routine keeps no temporaries across its suspensions.
+    using Names = Core::QvConstants::FakeData;
+    std::vector<std::pair<std::string, const char*>> names;
+    for (std::string_view name : Names::MaleNames) names.emplace_back(name, "Male");
+    for (std::string_view name : Names::FemaleNames) names.emplace_back(name, "Female");
+    // Counts the uploads whose callbacks have run; it outlives the panel if the panel goes first.
+    auto finished = std::make_shared<std::size_t>(0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // Both ends included (Range excludes its top; the largest int has no successor, so there
+        // the top itself is left out).
+        const int top = maxScore == std::numeric_limits<int>::max() ? maxScore : maxScore + 1;
+        client->Upload(*key, names[i].first + std::to_string(UtcNowTicks()), platform::Random::Range(minScore, top),
+                       LeaderboardExtras{names[i].second}.ToJson(),
+                       [client, finished](bool) { client->ResetIdentity([finished] { ++*finished; }); },
+                       [finished](const std::string&) { ++*finished; });
+        // The predicate holds a plain pointer: the count lives in `finished` for the whole routine,
+        // and a trivially copyable lambda is safe in a co_await expression on every compiler we use.
+        const std::size_t* count = finished.get();
+        co_await platform::WaitUntil([count, i] { return *count > i; });
+    }
+    platform::Log::Info("Data Upload Complete");
     _fakeUploadRunning = false;
 }
 

@@ -37,7 +37,7 @@ public:
     bool ascendingOrder = false;
     /// Builds one row: an object with a QvLeaderBoardDataRow and a RectTransform.
     platform::Template leaderBoardDataRowTemplate;
-    /// Container of the rows; they stack downwards from its top, one row height apart.
+    /// Container of the rows (QvLeaderBoardRowWindow lays them out).
     platform::Ref<platform::RectTransform> contentRt;
     /// Shown while a fetch is out.
     platform::Ref<platform::GameObject> loading;
