@@ -2,6 +2,7 @@
 #include "content/FrameworkLevelAdapter.h"
 #include "content/Graphics.h"
 #include "content/Hud.h"
+#include "content/Leaderboard.h"
 #include "content/Meta.h"
 #include "content/Presentation.h"
 #include "content/Scenes.h"
@@ -256,6 +257,7 @@ void BuildGameScene(platform::Scene&) {
     gm.maxEnvironmentId = kMaxEnvironmentId;
     LinkController(gm, hud, levelManager, playerBase);
     BuildMetaSystems(hud);
+    BuildLeaderboard();
     if (!report.Ok())
         platform::Log::Error("Tarnhold: {} problem(s) in the definitions; the game runs on the files that are good",
                              report.errors.size());

@@ -1,5 +1,6 @@
 #include "content/Hud.h"
 
+#include "content/Leaderboard.h"
 #include "content/MetaHud.h"
 #include "content/Presentation.h"
 #include "content/Widgets.h"
@@ -490,6 +491,7 @@ Hud BuildHud() {
     BuildTopBar(root, ui, click);
 
     BuildTutorialHands(mainPanel.GetTransform(), ui);
+    BuildLeaderboardButton(mainPanel.GetTransform(), click);
 
     BuildResultPanels(root, ui);
     hud.loading = BuildLoadingPanel(root, ui);

@@ -107,6 +107,23 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
         } else if (name == "--diagnostics") {
             if (!flag()) return result;
             o.diagnostics = true;
+        } else if (name == "--leaderboard-url") {
+            if (!value(v)) return result;
+            if (!v.starts_with("http://") && !v.starts_with("https://"))
+                return fail("--leaderboard-url wants an http:// or https:// address, not '" + std::string(v) + "'");
+            o.leaderboardUrl = std::string(v);
+        } else if (name == "--no-leaderboard") {
+            if (!flag()) return result;
+            o.noLeaderboard = true;
+        } else if (name == "--fake-leaderboard") {
+            if (!value(v)) return result;
+            const std::size_t colon = v.find(':');
+            int low = 0;
+            int high = 0;
+            if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), low) ||
+                !ParseNumber(v.substr(colon + 1), high) || low < 0 || high < low)
+                return fail("--fake-leaderboard wants MIN:MAX, whole numbers with 0 <= MIN <= MAX, not '" + std::string(v) + "'");
+            o.fakeLeaderboard = std::pair{low, high};
         } else if (name == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = std::string(v);
@@ -128,6 +145,10 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
     if (!o.report.empty() && o.script.empty()) return fail("--report needs --script");
     if (o.levels && !o.autoplay) return fail("--levels needs --autoplay");
     if (o.autoplayLoseEvery > 0 && !o.autoplay) return fail("--autoplay-lose-every needs --autoplay");
+    if (o.noLeaderboard && (!o.leaderboardUrl.empty() || o.fakeLeaderboard))
+        return fail("--no-leaderboard cannot be combined with --leaderboard-url or --fake-leaderboard");
+    if (o.fakeLeaderboard && (o.autoplay || !o.script.empty()))
+        return fail("--fake-leaderboard runs on its own, without --autoplay or --script");
     return result;
 }
 
@@ -152,6 +173,12 @@ std::string UsageText() {
            "  --autoplay-lose-every N\n"
            "                      from every N-th battle on the bot builds nothing until it has lost, then\n"
            "                      retries and plays well again (needs --autoplay)\n"
+           "  --leaderboard-url URL\n"
+           "                      use the shared leaderboard service at URL (default: the game runs its own\n"
+           "                      on a free loopback port, its file in the data folder)\n"
+           "  --no-leaderboard    no leaderboard at all\n"
+           "  --fake-leaderboard MIN:MAX\n"
+           "                      upload one entry per fake player, scores from MIN to MAX, then exit\n"
            "  --dev               a development run: the framework's diagnostic log lines are written\n"
            "  --help              show this text\n"
            "\n"

@@ -40,6 +40,12 @@ struct Options {
     std::optional<std::string> quality;
     /// Shows the device figures and the frame rate over the interface (F3 in a window toggles them).
     bool diagnostics = false;
+    /// "http://host:port" of a shared leaderboard service; empty: the game runs its own.
+    std::string leaderboardUrl;
+    /// No leaderboard at all (the button is hidden, nothing is uploaded).
+    bool noLeaderboard = false;
+    /// Upload the fake players' entries with scores from first to second (both included) and exit.
+    std::optional<std::pair<int, int>> fakeLeaderboard;
 
     static constexpr int kDefaultHeadlessLevels = 5;
 };

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiSystem.h"
 
 #include <chrono>
@@ -91,6 +92,25 @@ StepOutcome GameDriver::Press(std::string_view control) {
     m_session.StepFrames(2);
     if (platform::Button* still = keep.Get()) still->RemoveListener(id);
     if (clicks == 0) return StepOutcome::Fail(Quoted(control) + " was pressed but did not click");
+    return {};
+}
+
+StepOutcome GameDriver::Type(std::string_view control, const std::string& text) {
+    platform::Button* button = FindControl(m_session.Engine(), control);
+    auto* field = button ? button->GetComponent<platform::TextField>() : nullptr;
+    if (button && !field) return StepOutcome::Fail(Quoted(control) + " is not a text field");
+    if (StepOutcome pressed = Press(control); !pressed.ok) return pressed;
+    if (platform::TextField::Focused() != field) return StepOutcome::Fail(Quoted(control) + " did not take the focus");
+    // A backspace character in the text stands for the Backspace key.
+    platform::TextInput& input = platform::TextInput::Current();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\b') continue;
+        if (i > start) input.QueueText(std::string_view(text).substr(start, i - start));
+        if (i < text.size()) input.QueueBackspace();
+        start = i + 1;
+    }
+    m_session.StepFrame();
     return {};
 }
 

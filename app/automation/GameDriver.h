@@ -40,6 +40,10 @@ public:
     /// Steps frames until the control can be pressed (a panel fading in, an overlay going away),
     /// at most `maxSeconds` of game time, then presses it.
     StepOutcome PressWhenReady(std::string_view control, float maxSeconds = 5.0f);
+    /// Taps the named text field (which focuses it) and types `text` into it, as the keyboard
+    /// would (a backspace character in `text` presses Backspace); fails when the control cannot be
+    /// pressed or is not a text field.
+    StepOutcome Type(std::string_view control, const std::string& text);
     /// Picks up the player tower on tile `fromTile` and drops it over tile `toTile`.
     StepOutcome Drag(int fromTile, int toTile);
     /// Pointer gestures at screen pixels (origin top left), for any game: a tap (press, release

@@ -1,8 +1,10 @@
 #include "app/automation/GameSession.h"
 
 #include "app/automation/StateDump.h"
+#include "content/Leaderboard.h"
 #include "device/DiagnosticsOverlay.h"
 #include "device/GraphicalSettings.h"
+#include "leaderboard/service/LeaderboardServer.h"
 #include "platform/ui/Button.h"
 #include "services/LocalPublisherSdk.h"
 #include "services/PublisherSdk.h"
@@ -22,7 +24,9 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/web/LeaderboardClient.h"
 
 #include <cmath>
 
@@ -37,7 +41,14 @@ void SetError(std::string* error, std::string text) {
 
 GameSession::GameSession(SessionConfig config) : m_config(std::move(config)) {}
 
-GameSession::~GameSession() { Stop(); }
+GameSession::~GameSession() {
+    Stop();
+    m_leaderboardServer.reset();
+    if (!m_leaderboardTempFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_leaderboardTempFolder, ec);
+    }
+}
 
 platform::Engine& GameSession::Engine() const {
     if (!m_engine) throw std::logic_error("GameSession: the game is not running");
@@ -76,7 +87,11 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     }
     if (m_config.quality) m_store->SetString(GraphicalSettings::kQualityKey, *m_config.quality);
     m_input = &engine.AddService<platform::InputService>();
+    engine.AddService<platform::TextInput>();
     m_ui = &engine.AddService<platform::UiSystem>();
+    StartLeaderboard();
+    if (!m_leaderboardUrl.empty())
+        engine.AddService<platform::LeaderboardClient>(m_leaderboardUrl, platform::LeaderboardClientOptions{.drivesReachability = true});
     engine.AddService<platform::PhysicsWorld>();
     engine.AddService<platform::NavigationWorld>();
     engine.AddService<platform::AnimationSystem>();
@@ -117,6 +132,39 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
         if (DiagnosticsOverlay* overlay = DiagnosticsOverlay::Find()) overlay->SetShown(true);
     }
     return true;
+}
+
+void GameSession::StartLeaderboard() {
+    if (m_config.leaderboard == LeaderboardMode::Off) return;
+    if (m_config.leaderboard == LeaderboardMode::Remote) {
+        m_leaderboardUrl = m_config.leaderboardUrl;
+        return;
+    }
+    if (m_leaderboardServer) return;
+    std::filesystem::path folder;
+    if (m_config.dataFolder) {
+        folder = *m_config.dataFolder;
+    } else {
+        char name[] = "/tmp/tarnhold-leaderboard-XXXXXX";
+        if (!mkdtemp(name)) {
+            platform::Log::Error("Leaderboard: no folder for the embedded service; the leaderboard is off");
+            return;
+        }
+        folder = m_leaderboardTempFolder = name;
+    }
+    std::string error;
+    std::unique_ptr<leaderboard::LeaderboardStore> store = leaderboard::OpenStore({.redis = std::nullopt, .dataDir = folder}, &error);
+    if (store) {
+        leaderboard::ServerOptions options;
+        options.publicKeys = {content::kLeaderboardPublicKey};
+        auto server = std::make_unique<leaderboard::LeaderboardServer>(options, std::move(store));
+        if (server->Start(&error)) {
+            m_leaderboardUrl = server->Url();
+            m_leaderboardServer = std::move(server);
+            return;
+        }
+    }
+    platform::Log::Error("Leaderboard: the embedded service did not start ({}); the leaderboard is off", error);
 }
 
 void GameSession::Stop() {
@@ -181,6 +229,8 @@ bool GameSession::PumpWindowEvents(bool feedInput) {
     if (feedInput) m_playerInput = true;
     bool open = m_window->PollEvents([this, feedInput](const SDL_Event& event) {
         if (feedInput && m_input) m_input->FeedSdlEvent(event);
+        if (feedInput && m_engine)
+            if (auto* text = m_engine->FindService<platform::TextInput>()) text->FeedSdlEvent(event);
     });
     if (!open) m_closeRequested = true;
     return open;

@@ -29,7 +29,18 @@ class SettingsStore;
 class UiSystem;
 }  // namespace platform
 
+namespace tarnhold::leaderboard {
+class LeaderboardServer;
+}  // namespace tarnhold::leaderboard
+
 namespace tarnhold::app {
+
+/// Where the game's online leaderboard lives.
+enum class LeaderboardMode {
+    Off,       ///< no leaderboard (the framework's HasLeaderboard is false)
+    Embedded,  ///< the service inside this process on a free loopback port, its file in the data folder
+    Remote,    ///< a shared service at SessionConfig::leaderboardUrl
+};
 
 /// What the game brings to an engine: its scenes and templates, and the scene to start with.
 struct GameContent {
@@ -57,6 +68,10 @@ struct SessionConfig {
     /// Shows the diagnostics overlay from the start.
     bool diagnostics = false;
     GameContent content;
+    /// Off by default so that tests open no socket unless they ask; the program runs Embedded.
+    LeaderboardMode leaderboard = LeaderboardMode::Off;
+    /// "http://host:port" of the shared service (Remote only).
+    std::string leaderboardUrl;
 };
 
 class GameSession {
@@ -119,6 +134,10 @@ public:
     platform::Window* Window() const { return m_window.get(); }
     const SessionConfig& Config() const { return m_config; }
 
+    /// The address the game's leaderboard client talks to; empty when the leaderboard is off or
+    /// the embedded service could not start.
+    const std::string& LeaderboardUrl() const { return m_leaderboardUrl; }
+
     /// Draws a frame now and writes it as PNG; false with `error` set when nothing can be drawn
     /// (headless without offscreen rendering) or the file cannot be written.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
@@ -127,6 +146,7 @@ private:
     bool StartWith(std::unique_ptr<platform::SettingsStore> keptStore, std::string* error);
     void TakeDown(std::unique_ptr<platform::SettingsStore>* keepStore);
     void Present();
+    void StartLeaderboard();
 
     SessionConfig m_config;
     // The window outlives the engine: the renderer's GL context belongs to it.
@@ -139,6 +159,11 @@ private:
     std::uint64_t m_frames = 0;
     bool m_closeRequested = false;
     bool m_playerInput = false;  // the window's events go to the game
+    // The embedded leaderboard service lives as long as the session, across restarts, as a
+    // service on the player's machine would; its temporary folder too when there is no data folder.
+    std::unique_ptr<leaderboard::LeaderboardServer> m_leaderboardServer;
+    std::filesystem::path m_leaderboardTempFolder;
+    std::string m_leaderboardUrl;
 };
 
 }  // namespace tarnhold::app

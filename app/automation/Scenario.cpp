@@ -44,6 +44,12 @@ StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
         if (!value.is_string()) return StepOutcome::Fail("press wants a control name");
         return driver.Press(value.get<std::string>());
     }
+    if (action == "type") {
+        if (!value.is_object() || !value.contains("control") || !value.contains("text") || !value["control"].is_string() ||
+            !value["text"].is_string())
+            return StepOutcome::Fail("type wants {\"control\": name, \"text\": text}");
+        return driver.Type(value["control"].get<std::string>(), value["text"].get<std::string>());
+    }
     if (action == "drag") {
         if (!value.is_object() || !value.contains("from") || !value.contains("to") ||
             !value["from"].is_number_integer() || !value["to"].is_number_integer())

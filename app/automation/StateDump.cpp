@@ -1,6 +1,7 @@
 #include "app/automation/StateDump.h"
 
 #include "app/automation/CharacterDump.h"
+#include "app/automation/LeaderboardDump.h"
 #include "app/automation/MetaDump.h"
 
 #include "battlefield/EnemyBase.h"
@@ -256,6 +257,7 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     DumpMeta(engine, state);
     state["graphics"] = DumpGraphics(engine);
     DumpCharacters(engine, state);
+    DumpLeaderboard(engine, state);
     return state;
 }
 

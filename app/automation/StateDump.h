@@ -45,18 +45,20 @@ namespace tarnhold::app {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr std::array<std::string_view, 19> kControlNames = {
+inline constexpr std::array<std::string_view, 25> kControlNames = {
     "BattleButton",      "AgentTowerButton",   "DinoTowerButton",          "AgentTowerButtonRewarded",
     "DinoTowerButtonRewarded", "FastForwardButton", "SoundButton",          "ContinueButton",
     "ClaimButton",       "NoClaimButton",      "RetryButton",              "RestartButton",
     "PrivacyPolicyButton", "ShopButton",      "CoinOfferButton",          "ShopBackButton",
     // The meta layer's; the quest rows' "QuestClaimButton:<id>" and "QuestGoButton:<id>" are
     // pressed by name as well, but are left out here since their number follows the quests.
-    "QuestPanelButton", "QuestPanelCloseButton", "OfflineEarningClaimButton"};
+    "QuestPanelButton", "QuestPanelCloseButton", "OfflineEarningClaimButton",
+    // The leaderboard's.
+    "LeaderboardButton", "LeaderboardCloseButton", "UsernameInput", "MaleButton", "FemaleButton", "SubmitButton"};
 
-inline constexpr std::array<std::string_view, 7> kPanelNames = {
+inline constexpr std::array<std::string_view, 9> kPanelNames = {
     "mainPanel", "levelCompletePanel", "levelCompletePanelWithRewardSys", "levelFailedPanel", "loadingPanel",
-    "questPanel", "offlineEarningPanel"};
+    "questPanel", "offlineEarningPanel", "leaderboardPanel", "profilePanel"};
 
 /// Scenes that are never environments.
 inline constexpr std::array<std::string_view, 5> kNonEnvironmentScenes = {"Tarnhold", "Loading", "sHOP", "Untitled",

@@ -6,6 +6,7 @@
 #include "app/automation/Scenario.h"
 #include "content/Content.h"
 #include "framework/core/QvDevelopment.h"
+#include "leaderboard/board/QvLeaderBoard.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/DataFolder.h"
 
@@ -16,6 +17,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -93,6 +95,30 @@ int RunBot(GameSession& session, const Options& options) {
     return kExitOk;
 }
 
+// Fills the configured leaderboard with the framework's fake players, each under a device identity
+// of its own, and stops. Bounded: a service that stops answering fails each upload within 5 s.
+int RunFakeLeaderboard(GameSession& session, const Options& options) {
+    using Quorvel::Systems::Leaderboard::QvLeaderBoard;
+    QvLeaderBoard* board = session.Engine().FindObjectOfType<QvLeaderBoard>(/*includeInactive=*/true);
+    if (!board || session.LeaderboardUrl().empty()) {
+        Complain("there is no leaderboard to fill");
+        return kExitFailed;
+    }
+    board->GetGameObject().SetActive(true);
+    board->UploadFakeData(options.fakeLeaderboard->first, options.fakeLeaderboard->second);
+    constexpr int kMaxFrames = 60 * 60 * 10;  // ten minutes of frames: 97 uploads take seconds
+    for (int frame = 0; frame < kMaxFrames && board->IsUploadingFakeData(); ++frame) {
+        session.StepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (board->IsUploadingFakeData()) {
+        Complain("the fake entries were not all uploaded in time");
+        return kExitFailed;
+    }
+    Say("uploaded the fake leaderboard to " + session.LeaderboardUrl());
+    return kExitOk;
+}
+
 int RunInteractive(GameSession& session, const Options& options) {
     bool screenshotTaken = options.screenshot.empty();
     int status = kExitOk;
@@ -135,7 +161,7 @@ int main(int argc, char** argv) {
     Quorvel::Core::SetDevelopmentRun(options.dev);
 
     SessionConfig config;
-    if (options.headless) {
+    if (options.headless || options.fakeLeaderboard) {
         // No window and no sound; a screenshot still needs pixels, drawn offscreen.
         bool draws = !options.screenshot.empty();
         if (!draws && !options.script.empty()) {
@@ -155,6 +181,10 @@ int main(int argc, char** argv) {
     config.quality = options.quality;
     config.diagnostics = options.diagnostics;
     config.content = {tarnhold::content::RegisterGame, tarnhold::content::kStartupScene};
+    config.leaderboard = options.noLeaderboard            ? LeaderboardMode::Off
+                         : options.leaderboardUrl.empty() ? LeaderboardMode::Embedded
+                                                          : LeaderboardMode::Remote;
+    config.leaderboardUrl = options.leaderboardUrl;
 
     GameSession session(config);
     std::string error;
@@ -166,7 +196,9 @@ int main(int argc, char** argv) {
     }
 
     int status = kExitOk;
-    if (!options.script.empty()) {
+    if (options.fakeLeaderboard) {
+        status = RunFakeLeaderboard(session, options);
+    } else if (!options.script.empty()) {
         status = RunScript(session, options);
     } else if (options.autoplay) {
         status = RunBot(session, options);

@@ -1,0 +1,147 @@
+#include "content/Leaderboard.h"
+
+#include "content/Widgets.h"
+#include "content/art/Sprites.h"
+#include "framework/events/QvUIButtonEvent.h"
+#include "game/GameManager.h"
+#include "kit/core/QvSubscriptions.h"
+#include "kit/flow/QvFlowButtons.h"
+#include "kit/flow/QvGameManager.h"
+#include "kit/ui/QvUIManager.h"
+#include "leaderboard/board/LeaderboardScreens.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/web/LeaderboardClient.h"
+
+#include <limits>
+
+namespace tarnhold::content {
+
+namespace {
+
+using namespace Quorvel;
+using Systems::Leaderboard::QvLeaderBoard;
+using Systems::Leaderboard::QvUserData;
+
+// Above the HUD and its result panels, below the loading panel's canvas order of nothing: the
+// leaderboard is only opened from the main panel.
+constexpr int kLeaderboardCanvasOrder = 5;
+
+bool HasLeaderboardService() {
+    return platform::Engine::Current().FindService<platform::LeaderboardClient>() != nullptr;
+}
+
+// What the framework's level flow does for the framework's own levels, for the game's battles: a
+// won battle counts as a framework win, whose count is the leaderboard score; and the leaderboard
+// button opens the profile first when the player has none yet.
+class LeaderboardFlow : public platform::Component, public Events::IQvEventListener<Events::QvUIButtonEvent> {
+public:
+    platform::Ref<QvUserData> profile;
+    platform::Ref<UI::QvUIManager> ui;
+
+    void OnEnable() override {
+        _connections.Listen<Events::QvUIButtonEvent>(this);
+        GameManager::OnLevelComplete += {this, &LeaderboardFlow::OnBattleWon};
+        if (QvUserData* panel = profile.Get()) {
+            platform::Ref<LeaderboardFlow> self(this);
+            _connections.Connect(panel->onPanelDisable, [self] {
+                if (LeaderboardFlow* flow = self.Get()) flow->OnProfileClosed();
+            });
+        }
+    }
+    void OnDisable() override {
+        _connections.Clear();
+        GameManager::OnLevelComplete -= {this, &LeaderboardFlow::OnBattleWon};
+    }
+
+    void OnQvEvent(Events::QvUIButtonEvent e) override {
+        auto* button = dynamic_cast<Flow::QvLeaderboardButton*>(e.ButtonType.Get());
+        if (!button) return;
+        const bool open = button->ActivationType == Core::QvConstants::Enums::ActivationType::Enable;
+        if (open && !QvUserData::GetUserData()) {
+            if (QvUserData* panel = profile.Get()) {
+                _openAfterProfile = true;
+                panel->EnablePanel();
+                return;
+            }
+        }
+        if (UI::QvUIManager* manager = ui.Get()) manager->EnableLeaderboard(open);
+    }
+
+private:
+    void OnProfileClosed() {
+        if (!_openAfterProfile || !QvUserData::GetUserData()) return;
+        _openAfterProfile = false;
+        if (UI::QvUIManager* manager = ui.Get()) manager->EnableLeaderboard(true);
+    }
+
+    void OnBattleWon(int) {
+        const int wins = Flow::QvGameManager::WinCount();
+        Flow::QvGameManager::SetWinCount(wins == std::numeric_limits<int>::max() ? wins : wins + 1);
+        const Flow::QvGameManager* game = platform::FindObjectOfType<Flow::QvGameManager>();
+        if (game && game->HasLeaderboard()) QvLeaderBoard::UploadLeaderboardEntry(Flow::QvGameManager::WinCount());
+    }
+
+    Core::QvSubscriptions _connections;
+    bool _openAfterProfile = false;
+};
+
+Systems::Leaderboard::LeaderboardArt Art() {
+    Systems::Leaderboard::LeaderboardArt art;
+    art.panel = art::PanelSprite({244, 246, 255, 255}, {70, 80, 120, 255});
+    art.button = art::RoundedRect({255, 255, 255, 255}, {150, 150, 170, 255});
+    art.userRow = art::RoundedRect({255, 226, 120, 255}, {200, 150, 30, 255});
+    art.nonUserRow = art::RoundedRect({255, 255, 255, 255}, {190, 195, 215, 255});
+    art.firstRankScore = art::StarSprite();
+    art.noFirstRankScore = art::CoinSprite();
+    art.male = art::RoundedRect({70, 120, 240, 255}, {30, 60, 160, 255});
+    art.female = art::RoundedRect({235, 100, 170, 255}, {160, 40, 110, 255});
+    art.selection = art::RoundedRect({90, 200, 110, 255}, {40, 140, 60, 255});
+    return art;
+}
+
+}  // namespace
+
+void BuildLeaderboardButton(platform::Transform& mainPanel, platform::AudioSource& click) {
+    using namespace widgets;
+    // Top left, under the purse: out of the way of the bases and the purchase buttons.
+    auto& rect = Rect("LeaderboardButton", mainPanel, {0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 170.0f}, {300.0f, 100.0f});
+    auto& button = Button(rect, {120, 90, 200, 255});
+    ChildLabel(rect.GetTransform(), "RANKING", 44);
+    platform::Ref<platform::AudioSource> sound(click);
+    button.AddListener([sound] {
+        if (platform::AudioSource* s = sound.Get()) s->Play();
+    });
+    auto& leaderboardButton = rect.GetGameObject().AddComponent<Flow::QvLeaderboardButton>();
+    leaderboardButton.ActivationType = Core::QvConstants::Enums::ActivationType::Enable;
+    if (!HasLeaderboardService()) rect.GetGameObject().SetActive(false);
+}
+
+void BuildLeaderboard() {
+    auto& game = platform::GameObject::Create("QvGameManager").AddComponent<Flow::QvGameManager>();
+    game.publicLeaderboardKey = kLeaderboardPublicKey;
+    game.SetHasLeaderboard(HasLeaderboardService());
+
+    auto& object = platform::GameObject::Create("LeaderboardCanvas");
+    auto& canvas = object.AddComponent<platform::Canvas>();
+    canvas.SetSortingOrder(kLeaderboardCanvasOrder);
+    auto& scaler = object.AddComponent<platform::CanvasScaler>();
+    scaler.SetScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080.0f, 1920.0f});
+    scaler.SetMatchWidthOrHeight(0.0f);
+    object.AddComponent<platform::RectTransform>();
+
+    Systems::Leaderboard::LeaderboardScreens screens = Systems::Leaderboard::BuildLeaderboardScreens(object.GetTransform(), Art());
+    auto& ui = object.AddComponent<UI::QvUIManager>();
+    ui.leaderBoard = platform::Ref<UI::QvUIPanelBase>(screens.board.Get());
+    object.AddComponent<Systems::Leaderboard::QvLeaderboardUploader>();
+    auto& flow = object.AddComponent<LeaderboardFlow>();
+    flow.profile = screens.profile;
+    flow.ui = ui;
+}
+
+}  // namespace tarnhold::content

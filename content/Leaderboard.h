@@ -1,0 +1,22 @@
+#pragma once
+// The framework's leaderboard in the gameplay scene: the leaderboard button on the main panel, the
+// profile and leaderboard screens, and the wiring of a won battle to a framework win (the win
+// count is the score). The leaderboard is there when the engine has a leaderboard service client
+// (GameSession adds one unless the leaderboard is turned off); without one the button is hidden.
+
+namespace platform {
+class AudioSource;
+class Transform;
+}  // namespace platform
+
+namespace tarnhold::content {
+
+/// The leaderboard every copy of the game uploads to; a shared service must serve this key.
+inline constexpr const char* kLeaderboardPublicKey = "tarnhold";
+
+/// The main panel's leaderboard button ("LeaderboardButton").
+void BuildLeaderboardButton(platform::Transform& mainPanel, platform::AudioSource& click);
+/// Everything else, in the scene being built.
+void BuildLeaderboard();
+
+}  // namespace tarnhold::content
