@@ -108,10 +108,10 @@ Systems::Leaderboard::LeaderboardArt Art() {
 
 void BuildLeaderboardButton(platform::Transform& mainPanel, platform::AudioSource& click) {
     using namespace widgets;
-    // Top left, under the purse: out of the way of the bases and the purchase buttons.
-    auto& rect = Rect("LeaderboardButton", mainPanel, {0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 170.0f}, {300.0f, 100.0f});
+    // Top right, under the column of small buttons: out of the way of the bases and the counters.
+    auto& rect = Rect("LeaderboardButton", mainPanel, {1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 410.0f}, {250.0f, 90.0f});
     auto& button = Button(rect, {120, 90, 200, 255});
-    ChildLabel(rect.GetTransform(), "RANKING", 44);
+    ChildLabel(rect.GetTransform(), "RANKING", 40);
     platform::Ref<platform::AudioSource> sound(click);
     button.AddListener([sound] {
         if (platform::AudioSource* s = sound.Get()) s->Play();

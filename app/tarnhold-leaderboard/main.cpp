@@ -3,9 +3,6 @@
 #include "leaderboard/service/LeaderboardServer.h"
 #include "leaderboard/service/ServiceCommandLine.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
-
 #include <csignal>
 #include <cstdio>
 #include <span>
@@ -30,9 +27,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarnhold-leaderboard: %s\n%s", line.error.c_str(), ServiceUsage().c_str());
         return kExitUsage;
     }
-
-    // Standard output carries only the listening line, for whoever started us to read the port.
-    spdlog::set_default_logger(spdlog::stderr_color_mt("stderr"));
 
     // Block the stop signals before any thread exists so that every thread inherits the mask and
     // only sigwait below receives them.

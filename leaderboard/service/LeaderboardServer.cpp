@@ -1,13 +1,13 @@
 #include "leaderboard/service/LeaderboardServer.h"
 
 #include "leaderboard/service/Identity.h"
+#include "leaderboard/service/ServiceLog.h"
 #include "leaderboard/service/SqliteLeaderboardStore.h"
 #include "leaderboard/service/Validation.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
@@ -168,9 +168,9 @@ struct LeaderboardServer::Impl {
             return;
         }
         switch (level) {
-            case ServiceLogLevel::Info: spdlog::info("leaderboard: {}", text); break;
-            case ServiceLogLevel::Warning: spdlog::warn("leaderboard: {}", text); break;
-            case ServiceLogLevel::Error: spdlog::error("leaderboard: {}", text); break;
+            case ServiceLogLevel::Info: ServiceLogger().info("{}", text); break;
+            case ServiceLogLevel::Warning: ServiceLogger().warn("{}", text); break;
+            case ServiceLogLevel::Error: ServiceLogger().error("{}", text); break;
         }
     }
 

@@ -54,7 +54,7 @@ struct ServerOptions {
     RateLimit addressUploads{600.0, 200.0};   ///< per client address (players behind one NAT share it)
     RateLimit addressAuthorizations{60.0, 200.0};  ///< new identities per client address
 
-    ServiceLogSink log;  ///< empty: spdlog's default logger
+    ServiceLogSink log;  ///< empty: ServiceLogger(), on standard error
 };
 
 /// Where entries live: Redis when an address is given, else the SQLite file in `dataDir`.

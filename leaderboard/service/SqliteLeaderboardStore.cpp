@@ -1,7 +1,8 @@
 #include "leaderboard/service/SqliteLeaderboardStore.h"
 
+#include "leaderboard/service/ServiceLog.h"
+
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -113,7 +114,7 @@ Opened OpenFile(const std::filesystem::path& file) {
     // returns; only power loss before the next checkpoint can take it.
     std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode = WAL;", rc);
     if (!mode) return FailFrom(db, rc, "cannot switch to WAL");
-    if (*mode != "wal") spdlog::warn("Leaderboard: {} keeps journal mode '{}'", file.string(), *mode);
+    if (*mode != "wal") ServiceLogger().warn("Leaderboard: {} keeps journal mode '{}'", file.string(), *mode);
     std::string error;
     if (!Exec(db, "PRAGMA synchronous = NORMAL;", error))
         return Fail(db, Failure::Damaged, "cannot set synchronous mode: " + error);
@@ -231,7 +232,7 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         std::filesystem::path movedTo;
         if (!MoveAside(file, movedTo))
             throw StoreError(fmt::format("{} is unusable ({}) and cannot be moved aside", file.string(), opened.reason));
-        spdlog::error("Leaderboard: {} is unusable ({}); moved it to {} and started a fresh leaderboard", file.string(),
+        ServiceLogger().error("Leaderboard: {} is unusable ({}); moved it to {} and started a fresh leaderboard", file.string(),
                       opened.reason, movedTo.string());
         opened = OpenFile(file);
     }
