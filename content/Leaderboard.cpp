@@ -3,7 +3,6 @@
 #include "content/Widgets.h"
 #include "content/art/Sprites.h"
 #include "framework/events/QvUIButtonEvent.h"
-#include "game/GameManager.h"
 #include "kit/core/QvSubscriptions.h"
 #include "kit/flow/QvFlowButtons.h"
 #include "kit/flow/QvGameManager.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/web/LeaderboardClient.h"
 
-#include <limits>
 
 namespace tarnhold::content {
 
@@ -35,17 +33,17 @@ bool HasLeaderboardService() {
     return platform::Engine::Current().FindService<platform::LeaderboardClient>() != nullptr;
 }
 
-// What the framework's level flow does for the framework's own levels, for the game's battles: a
-// won battle counts as a framework win, whose count is the leaderboard score; and the leaderboard
-// button opens the profile first when the player has none yet.
+// The framework's level flow opens and closes the leaderboard on the leaderboard buttons and
+// uploads the win count after each framework win (the adapter makes every won battle one). What
+// the game adds: a player without a profile gets the profile panel on top of the leaderboard, and
+// the leaderboard is fetched again once the profile is there, so the player's row is marked.
 class LeaderboardFlow : public platform::Component, public Events::IQvEventListener<Events::QvUIButtonEvent> {
 public:
     platform::Ref<QvUserData> profile;
-    platform::Ref<UI::QvUIManager> ui;
+    platform::Ref<QvLeaderBoard> board;
 
     void OnEnable() override {
         _connections.Listen<Events::QvUIButtonEvent>(this);
-        GameManager::OnLevelComplete += {this, &LeaderboardFlow::OnBattleWon};
         if (QvUserData* panel = profile.Get()) {
             platform::Ref<LeaderboardFlow> self(this);
             _connections.Connect(panel->onPanelDisable, [self] {
@@ -53,41 +51,22 @@ public:
             });
         }
     }
-    void OnDisable() override {
-        _connections.Clear();
-        GameManager::OnLevelComplete -= {this, &LeaderboardFlow::OnBattleWon};
-    }
+    void OnDisable() override { _connections.Clear(); }
 
     void OnQvEvent(Events::QvUIButtonEvent e) override {
         auto* button = dynamic_cast<Flow::QvLeaderboardButton*>(e.ButtonType.Get());
-        if (!button) return;
-        const bool open = button->ActivationType == Core::QvConstants::Enums::ActivationType::Enable;
-        if (open && !QvUserData::GetUserData()) {
-            if (QvUserData* panel = profile.Get()) {
-                _openAfterProfile = true;
-                panel->EnablePanel();
-                return;
-            }
-        }
-        if (UI::QvUIManager* manager = ui.Get()) manager->EnableLeaderboard(open);
+        if (!button || button->ActivationType != Core::QvConstants::Enums::ActivationType::Enable) return;
+        if (QvUserData::GetUserData()) return;
+        if (QvUserData* panel = profile.Get()) panel->EnablePanel();
     }
 
 private:
     void OnProfileClosed() {
-        if (!_openAfterProfile || !QvUserData::GetUserData()) return;
-        _openAfterProfile = false;
-        if (UI::QvUIManager* manager = ui.Get()) manager->EnableLeaderboard(true);
-    }
-
-    void OnBattleWon(int) {
-        const int wins = Flow::QvGameManager::WinCount();
-        Flow::QvGameManager::SetWinCount(wins == std::numeric_limits<int>::max() ? wins : wins + 1);
-        const Flow::QvGameManager* game = platform::FindObjectOfType<Flow::QvGameManager>();
-        if (game && game->HasLeaderboard()) QvLeaderBoard::UploadLeaderboardEntry(Flow::QvGameManager::WinCount());
+        QvLeaderBoard* panel = board.Get();
+        if (panel && panel->GetGameObject().IsActiveInHierarchy() && QvUserData::GetUserData()) panel->GetLeaderBoard(true);
     }
 
     Core::QvSubscriptions _connections;
-    bool _openAfterProfile = false;
 };
 
 Systems::Leaderboard::LeaderboardArt Art() {
@@ -141,7 +120,7 @@ void BuildLeaderboard() {
     object.AddComponent<Systems::Leaderboard::QvLeaderboardUploader>();
     auto& flow = object.AddComponent<LeaderboardFlow>();
     flow.profile = screens.profile;
-    flow.ui = ui;
+    flow.board = screens.board;
 }
 
 }  // namespace tarnhold::content

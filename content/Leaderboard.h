@@ -1,8 +1,9 @@
 #pragma once
 // The framework's leaderboard in the gameplay scene: the leaderboard button on the main panel, the
-// profile and leaderboard screens, and the wiring of a won battle to a framework win (the win
-// count is the score). The leaderboard is there when the engine has a leaderboard service client
-// (GameSession adds one unless the leaderboard is turned off); without one the button is hidden.
+// profile and leaderboard screens, the framework's game manager that says whether there is a
+// leaderboard, and the uploader the framework's level flow hands each new win count to. The
+// leaderboard is there when the engine has a leaderboard service client (GameSession adds one
+// unless the leaderboard is turned off); without one the button is hidden.
 
 namespace platform {
 class AudioSource;

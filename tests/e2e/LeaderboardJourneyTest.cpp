@@ -34,10 +34,10 @@ TEST_F(LeaderboardJourneyTest, AProfileAndTwoWinsPutThePlayersHighlightedRowAtSc
     EXPECT_TRUE(first["profile"].is_null());
     EXPECT_TRUE(first["controls"]["LeaderboardButton"]["interactable"]);
 
-    // Without a profile the leaderboard button opens the profile panel first.
+    // Without a profile the leaderboard button brings the profile panel, over the leaderboard.
     ASSERT_NO_FATAL_FAILURE(Press("LeaderboardButton"));
     ASSERT_TRUE(Shown("profilePanel"));
-    EXPECT_FALSE(Shown("leaderboardPanel"));
+    EXPECT_FALSE(app::GameDriver(*session).CanPress("LeaderboardCloseButton").ok) << "the profile panel covers it";
     EXPECT_FALSE(Dump()["controls"]["SubmitButton"]["interactable"]);
     ASSERT_NO_FATAL_FAILURE(Type("UsernameInput", "7"));
     EXPECT_EQ(Dump()["usernameMessage"], "Username Must Start With A Letter");
