@@ -57,6 +57,23 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(Parse({}).options.quality) << "without the option the stored choice stands";
 }
 
+TEST(CommandLine, ReadsTheLeaderboardOptions) {
+    ParseResult none = Parse({});
+    ASSERT_TRUE(none.Ok());
+    EXPECT_TRUE(none.options.leaderboardUrl.empty()) << "the game runs its own service by default";
+    EXPECT_FALSE(none.options.noLeaderboard);
+    EXPECT_FALSE(none.options.fakeLeaderboard);
+
+    ParseResult shared = Parse({"--leaderboard-url=https://board.example:8443", "--fake-leaderboard", "0:2147483647"});
+    ASSERT_TRUE(shared.Ok()) << shared.error;
+    EXPECT_EQ(shared.options.leaderboardUrl, "https://board.example:8443");
+    EXPECT_EQ(shared.options.fakeLeaderboard, (std::pair{0, 2147483647}));
+
+    ParseResult off = Parse({"--no-leaderboard", "--headless"});
+    ASSERT_TRUE(off.Ok()) << off.error;
+    EXPECT_TRUE(off.options.noLeaderboard);
+}
+
 TEST(CommandLine, HelpWinsOverEverythingElse) {
     ParseResult r = Parse({"--report", "x.json", "-h"});
     ASSERT_TRUE(r.Ok()) << r.error;
@@ -98,7 +115,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadCase{{"--size", "540x960x2"}, "--size wants"},
                                            BadCase{{"--quality", "ultra"}, "auto, low, medium or high, not 'ultra'"},
                                            BadCase{{"--quality"}, "--quality needs a value"},
-                                           BadCase{{"--diagnostics=on"}, "--diagnostics takes no value"}));
+                                           BadCase{{"--diagnostics=on"}, "--diagnostics takes no value"},
+                                           BadCase{{"--leaderboard-url", "board.example:80"}, "http:// or https://"},
+                                           BadCase{{"--leaderboard-url", "file:///etc/passwd"}, "not 'file:///etc/passwd'"},
+                                           BadCase{{"--fake-leaderboard", "10"}, "MIN:MAX"},
+                                           BadCase{{"--fake-leaderboard", "9:3"}, "not '9:3'"},
+                                           BadCase{{"--fake-leaderboard", "-1:3"}, "0 <= MIN"},
+                                           BadCase{{"--no-leaderboard", "--leaderboard-url", "http://a"}, "cannot be combined"},
+                                           BadCase{{"--fake-leaderboard", "1:2", "--autoplay"}, "runs on its own"}));
 
 }  // namespace
 }  // namespace tarnhold::app
