@@ -99,6 +99,8 @@ int RunBot(GameSession& session, const Options& options) {
 // of its own, and stops. Bounded: a service that stops answering fails each upload within 5 s.
 int RunFakeLeaderboard(GameSession& session, const Options& options) {
     using Quorvel::Systems::Leaderboard::QvLeaderBoard;
+    // The leaderboard lives in the gameplay scene, which the start-up scene loads first.
+    session.StepUntilInteractive();
     QvLeaderBoard* board = session.Engine().FindObjectOfType<QvLeaderBoard>(/*includeInactive=*/true);
     if (!board || session.LeaderboardUrl().empty()) {
         Complain("there is no leaderboard to fill");

@@ -1,5 +1,7 @@
 // The tarnhold program itself: its exit codes, its messages and a scripted headless run.
 #include "app/automation/StateDump.h"
+#include "content/Leaderboard.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,25 @@ TEST(Program, StandardOutputCarriesOnlyWhatTheCommandPromises) {
 
     ProgramRun help = RunProgram("--help", /*withErrors=*/false);
     EXPECT_TRUE(help.output.starts_with("Usage: tarnhold [options]")) << help.output;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Program, FakeLeaderboardFillsTheGamesOwnLeaderboardAndExits) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnhold-e2e-program-fake-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    ProgramRun run = RunProgram("--fake-leaderboard 3:9 --data-dir '" + folder.string() + "'", /*withErrors=*/false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.starts_with("uploaded the fake leaderboard to http://127.0.0.1:")) << run.output;
+    {
+        leaderboard::SqliteLeaderboardStore store(folder / leaderboard::SqliteLeaderboardStore::kFileName);
+        std::vector<leaderboard::Entry> entries = store.Top(content::kLeaderboardPublicKey, false, 1000);
+        EXPECT_EQ(entries.size(), 97u) << "one entry per fake player";
+        for (const leaderboard::Entry& e : entries) {
+            EXPECT_GE(e.score, 3);
+            EXPECT_LE(e.score, 9);
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 
