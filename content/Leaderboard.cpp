@@ -87,10 +87,12 @@ Systems::Leaderboard::LeaderboardArt Art() {
 
 void BuildLeaderboardButton(platform::Transform& mainPanel, platform::AudioSource& click) {
     using namespace widgets;
-    // Top right, under the column of small buttons: out of the way of the bases and the counters.
-    auto& rect = Rect("LeaderboardButton", mainPanel, {1.0f, 0.0f}, {1.0f, 0.0f}, {-30.0f, 410.0f}, {250.0f, 90.0f});
-    auto& button = Button(rect, {120, 90, 200, 255});
-    ChildLabel(rect.GetTransform(), "RANKING", 40);
+    // Top left, under the quests button and in its style: the right edge holds the speed control.
+    auto& rect = Rect("LeaderboardButton", mainPanel, {0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 420.0f}, {150.0f, 150.0f});
+    auto& button = Button(rect, {130, 95, 210, 255});
+    Image(Rect("Icon", rect.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {80.0f, 80.0f}), art::CoinSprite())
+        .SetRaycastTarget(false);
+    Label(Rect("Caption", rect.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {150.0f, 44.0f}), "RANKING", 28);
     platform::Ref<platform::AudioSource> sound(click);
     button.AddListener([sound] {
         if (platform::AudioSource* s = sound.Get()) s->Play();
