@@ -1,5 +1,6 @@
 #include "app/automation/GameSession.h"
 
+#include "app/automation/SaveBanner.h"
 #include "app/automation/StateDump.h"
 #include "content/Leaderboard.h"
 #include "device/DiagnosticsOverlay.h"
@@ -125,6 +126,7 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
         SetError(error, "cannot load the start-up scene '" + scene + "'");
         return false;
     }
+    SaveBanner::Create();
     // The desktop game's advertisements are the local cards; a scene that brings its own SDK
     // (tests install a scripted one) keeps it.
     if (m_config.localAdvertisements && !PublisherSdk::HasInstance()) LocalPublisherSdk::Create();

@@ -1,6 +1,7 @@
 #include "app/automation/Scenario.h"
 
 #include "app/automation/GameDriver.h"
+#include "platform/data/Json.h"
 #include "platform/log/Log.h"
 
 #include <fstream>
@@ -106,10 +107,17 @@ StepOutcome RunStep(GameDriver& driver, const Json& step, Json& dumps) {
 
 ScenarioParse ParseScenario(const std::string& text) {
     ScenarioParse result;
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        result.error = "not JSON";
-    } else if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array()) {
+    if (text.size() > kMaxScenarioBytes) {
+        result.error = fmt::format("{} bytes is more than a scenario may hold ({} bytes)", text.size(), kMaxScenarioBytes);
+        return result;
+    }
+    platform::JsonResult<Json> parsed = platform::ParseJson(text);
+    if (!parsed) {
+        result.error = "not JSON: " + parsed.Error();
+        return result;
+    }
+    const Json& root = parsed.Value();
+    if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array()) {
         result.error = "a scenario is an object with an array \"steps\"";
     } else {
         result.steps = root["steps"];
@@ -122,6 +130,16 @@ ScenarioParse LoadScenarioFile(const std::string& path) {
     if (!in) {
         ScenarioParse result;
         result.error = "cannot read the scenario '" + path + "'";
+        return result;
+    }
+    // Refuse a huge file before reading it: its parsed form would take many times its size.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > static_cast<std::streamoff>(kMaxScenarioBytes)) {
+        ScenarioParse result;
+        result.error = fmt::format("scenario '{}': {} bytes is more than a scenario may hold ({} bytes)", path, size,
+                                   kMaxScenarioBytes);
         return result;
     }
     std::ostringstream text;
@@ -169,7 +187,8 @@ ScenarioResult RunScenario(GameSession& session, const Json& steps) {
 
 bool WriteJsonFile(const std::string& path, const Json& value, std::string* error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << value.dump(2) << '\n';
+    // Stored text may hold bytes that are not UTF-8; a report is still written, with U+FFFD for them.
+    if (out) out << platform::WriteJson(value, platform::JsonFormat::Indented) << '\n';
     if (!out) {
         std::string text = "cannot write '" + path + "'";
         platform::Log::Error(text);

@@ -25,9 +25,14 @@
 #include "app/automation/GameSession.h"
 #include "app/automation/StateDump.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tarnhold::app {
+
+/// Scenario files are small; anything larger, or nested deeper than the JSON reader allows, is
+/// refused with an error saying so.
+inline constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
 
 struct ScenarioParse {
     Json steps = Json::array();

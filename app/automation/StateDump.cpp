@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -200,6 +201,8 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     state["GameEndTriggered"] = manager ? Json(manager->GameEndTriggered) : Json(nullptr);
     state["InLevelCash"] = GameManager::InLevelCash;
     state["timeScale"] = platform::Time::TimeScale();
+    const platform::SettingsStore* store = StoredSettings::Current();
+    state["saveProblem"] = store ? store->SaveProblem() : std::string();
 
     const Base* playerBase = manager ? manager->PlayerBase().Get() : nullptr;
     const Base* enemyBase = manager ? manager->EnemyBase().Get() : nullptr;

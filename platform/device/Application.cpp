@@ -30,6 +30,18 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// A refused address comes from outside: a newline in it would forge a log line, and stray bytes
+// would make the log invalid text.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f || c == '\\') out += fmt::format("\\x{:02x}", u);
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Application::IsOpenableUrl(std::string_view url) {
@@ -57,7 +69,7 @@ bool Application::IsOpenableUrl(std::string_view url) {
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         Log::Warning("Application::OpenURL: refused '{}': only http and https addresses are opened",
-                     url.substr(0, 200));
+                     Printable(url.substr(0, 200)));
         return false;
     }
     std::string program = Opener();

@@ -1,12 +1,14 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/log/Log.h"
+#include "platform/storage/StoreFaults.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -21,8 +23,9 @@ enum class ValueType : int { Int = 0, Float = 1, String = 2 };
 // Why we could not use a file as it stands.
 enum class OpenFailure {
     None,
-    Damaged,  // corrupt, unreadable, foreign, or written by a newer build: move aside and start over
-    Blocked,  // in use or no permission on the folder: leave the file alone, keep values in memory
+    Damaged,  // corrupt, foreign, or with an impossible header: move aside and start over
+    Blocked,  // full disk, I/O error, no permission, in use: leave the file alone, keep values in memory
+    Newer,    // written by a newer build: never touch it, this run is not saved
 };
 
 struct OpenResult {
@@ -31,12 +34,19 @@ struct OpenResult {
     std::string reason;
 };
 
+// How long a store that cannot save waits before it tries the file again.
+constexpr auto kRetryInterval = std::chrono::seconds(10);
+
 std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-bool IsBusy(int rc) {
+// Only these say the bytes themselves are wrong. Everything else (full disk, I/O error, read-only
+// folder, another process holding a lock) is about the file's surroundings and may pass.
+bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
+
+OpenFailure FailureOf(int rc) { return IsDamage(rc) ? OpenFailure::Damaged : OpenFailure::Blocked; }
 
 // Runs a statement that returns at most one row and hands back its first column as text.
 std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
@@ -72,6 +82,11 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
+void Rollback(sqlite3* db) {
+    std::string ignored;
+    if (db && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK;", ignored);
+}
+
 // Forward-only: migration N turns a file of user_version N into one of N + 1. Version 0 is an empty
 // file. The first layout let SQLite's own storage class stand for the type, which made a float
 // that happened to be whole (3.0) indistinguishable from an int once read back through other tools,
@@ -89,13 +104,15 @@ constexpr const char* kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == SettingsStore::kSchemaVersion);
 
+constexpr const char* kSettingsTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+
 bool Migrate(sqlite3* db, int fromVersion, std::string& error) {
     if (fromVersion >= SettingsStore::kSchemaVersion) return true;
     if (!Exec(db, "BEGIN IMMEDIATE;", error)) return false;
     for (int v = fromVersion; v < SettingsStore::kSchemaVersion; ++v) {
         if (!Exec(db, kMigrations[v], error)) {
-            std::string ignored;
-            Exec(db, "ROLLBACK;", ignored);
+            Rollback(db);
             error = fmt::format("migration {} -> {}: {}", v, v + 1, error);
             return false;
         }
@@ -103,8 +120,7 @@ bool Migrate(sqlite3* db, int fromVersion, std::string& error) {
     std::string pragmas = fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {};",
                                       SettingsStore::kApplicationId, SettingsStore::kSchemaVersion);
     if (!Exec(db, pragmas.c_str(), error) || !Exec(db, "COMMIT;", error)) {
-        std::string ignored;
-        Exec(db, "ROLLBACK;", ignored);
+        Rollback(db);
         return false;
     }
     return true;
@@ -115,27 +131,39 @@ OpenResult Fail(sqlite3* db, OpenFailure failure, std::string reason) {
     return {nullptr, failure, std::move(reason)};
 }
 
-// A failure from the database itself: a busy file is in use elsewhere and must not be touched;
-// anything else means the file cannot be trusted.
 OpenResult FailFrom(sqlite3* db, int rc, const std::string& what) {
-    OpenFailure failure = IsBusy(rc) ? OpenFailure::Blocked : OpenFailure::Damaged;
-    return Fail(db, failure, fmt::format("{}: {}", what, ErrorText(db)));
+    return Fail(db, FailureOf(rc), fmt::format("{}: {}", what, ErrorText(db)));
+}
+
+// Looks at the header of an open file: is it ours, and can this build read it?
+OpenResult CheckHeader(sqlite3* db, std::int64_t& version) {
+    int rc = SQLITE_OK;
+    std::optional<std::int64_t> appId = QueryInt(db, "PRAGMA application_id;", rc);
+    std::optional<std::int64_t> userVersion = appId ? QueryInt(db, "PRAGMA user_version;", rc) : std::nullopt;
+    std::optional<std::int64_t> tables =
+        userVersion ? QueryInt(db, "SELECT count(*) FROM sqlite_schema;", rc) : std::nullopt;
+    if (!tables) return FailFrom(db, rc, "cannot read the header");
+    version = *userVersion;
+    if (*appId == 0 && *tables == 0) return {db, OpenFailure::None, {}};  // brand new: becomes ours
+    if (*appId != SettingsStore::kApplicationId)
+        return Fail(db, OpenFailure::Damaged, fmt::format("not a settings store (application_id {})", *appId));
+    // No build ever wrote a negative version; the header is damaged.
+    if (version < 0) return Fail(db, OpenFailure::Damaged, fmt::format("impossible schema version {}", version));
+    if (version > SettingsStore::kSchemaVersion)
+        return Fail(db, OpenFailure::Newer,
+                    fmt::format("the save was written by a newer version of the game (schema {}, this build "
+                                "knows {}); it is kept as it is",
+                                version, SettingsStore::kSchemaVersion));
+    return {db, OpenFailure::None, {}};
 }
 
 OpenResult OpenFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    bool existed = std::filesystem::exists(file, ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        // A file we cannot open at all is damaged for our purposes; a missing one we could not
-        // create points at the folder, which moving things aside would not fix.
-        return Fail(db, existed ? OpenFailure::Damaged : OpenFailure::Blocked,
-                    fmt::format("cannot open: {}", ErrorText(db)));
-    }
+                             StoreFaults::VfsName());
+    if (rc != SQLITE_OK) return FailFrom(db, rc, "cannot open");
     sqlite3_extended_result_codes(db, 1);
-    // Another instance of the game holding a write lock briefly must not look like corruption.
+    // Another connection holding a write lock briefly must not look like a failure.
     sqlite3_busy_timeout(db, 2000);
 
     std::optional<std::string> check = QueryText(db, "PRAGMA quick_check;", rc);
@@ -149,38 +177,33 @@ OpenResult OpenFile(const std::filesystem::path& file) {
         return Fail(db, OpenFailure::Damaged, "integrity check: " + *check);
     }
 
-    std::optional<std::int64_t> appId = QueryInt(db, "PRAGMA application_id;", rc);
-    std::optional<std::int64_t> version = appId ? QueryInt(db, "PRAGMA user_version;", rc) : std::nullopt;
-    std::optional<std::int64_t> tables =
-        version ? QueryInt(db, "SELECT count(*) FROM sqlite_schema;", rc) : std::nullopt;
-    if (!tables) return FailFrom(db, rc, "cannot read the header");
-
-    if (*appId == 0 && *tables == 0) {
-        // Brand new (or empty) file: it becomes ours below.
-    } else if (*appId != SettingsStore::kApplicationId) {
-        return Fail(db, OpenFailure::Damaged,
-                    fmt::format("not a settings store (application_id {})", *appId));
-    } else if (*version > SettingsStore::kSchemaVersion) {
-        // Opening a newer layout with older code could mangle it; moving it aside keeps it intact.
-        return Fail(db, OpenFailure::Damaged,
-                    fmt::format("written by a newer version (schema {}, this build knows {})", *version,
-                                SettingsStore::kSchemaVersion));
-    }
+    std::int64_t version = 0;
+    if (OpenResult header = CheckHeader(db, version); header.failure != OpenFailure::None) return header;
 
     // WAL with synchronous=NORMAL: a commit is appended to the -wal file with write() before
     // sqlite3_step returns, so it sits in the operating system's page cache and survives the process
     // being killed at any later moment. Only the fsync is deferred to checkpoints, which matters for
-    // power loss or a kernel crash alone; FULL would buy that with an fsync per write.
+    // power loss or a kernel crash alone; FULL would buy that with an fsync per commit.
     std::string error;
     std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode = WAL;", rc);
     if (!mode) return FailFrom(db, rc, "cannot switch to WAL");
     if (*mode != "wal") Log::Warning("Settings: {} keeps journal mode '{}'", file.string(), *mode);
     if (!Exec(db, "PRAGMA synchronous = NORMAL;", error))
-        return Fail(db, OpenFailure::Damaged, "cannot set synchronous mode: " + error);
+        return Fail(db, OpenFailure::Blocked, "cannot set synchronous mode: " + error);
 
-    if (!Migrate(db, static_cast<int>(*version), error)) {
+    if (!Migrate(db, static_cast<int>(version), error)) {
         rc = sqlite3_errcode(db);
-        return Fail(db, IsBusy(rc) ? OpenFailure::Blocked : OpenFailure::Damaged, error);
+        // A migration that fails on its own SQL means the tables are not what the version says.
+        bool damaged = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
+        return Fail(db, damaged ? OpenFailure::Damaged : OpenFailure::Blocked, error);
+    }
+    // A file of the right version whose table went missing would otherwise fail every write.
+    std::optional<std::int64_t> hasTable =
+        QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings';", rc);
+    if (!hasTable) return FailFrom(db, rc, "cannot read the schema");
+    if (*hasTable == 0) {
+        if (!Exec(db, kSettingsTable, error)) return FailFrom(db, sqlite3_errcode(db), "cannot repair the settings table");
+        Log::Warning("Settings: {} had no settings table; created an empty one", file.string());
     }
     return {db, OpenFailure::None, {}};
 }
@@ -217,6 +240,17 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
     return true;
 }
 
+// Opens the file for use, moving a damaged one aside first.
+OpenResult OpenOrReplace(const std::filesystem::path& file) {
+    OpenResult result = OpenFile(file);
+    if (result.failure != OpenFailure::Damaged) return result;
+    std::filesystem::path movedTo;
+    if (!MoveAside(file, movedTo)) return result;
+    Log::Error("Settings: {} is unusable ({}); moved it to {} and started a fresh store", file.string(),
+               result.reason, movedTo.string());
+    return OpenFile(file);
+}
+
 sqlite3* OpenMemory() {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -229,12 +263,91 @@ sqlite3* OpenMemory() {
     return db;
 }
 
+// Copies every row of `from` into `to` (whose table is emptied first) in one transaction.
+bool CopyRows(sqlite3* from, sqlite3* to, std::string& error) {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    bool ok = sqlite3_prepare_v2(from, "SELECT key, type, value FROM settings;", -1, &read, nullptr) == SQLITE_OK;
+    if (!ok) error = ErrorText(from);
+    ok = ok && Exec(to, "BEGIN IMMEDIATE; DELETE FROM settings;", error);
+    if (ok && sqlite3_prepare_v2(to, "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3);", -1, &write,
+                                 nullptr) != SQLITE_OK) {
+        error = ErrorText(to);
+        ok = false;
+    }
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column)
+            sqlite3_bind_value(write, column + 1, sqlite3_column_value(read, column));
+        if (sqlite3_step(write) != SQLITE_DONE) {
+            error = ErrorText(to);
+            ok = false;
+        }
+        sqlite3_reset(write);
+    }
+    if (ok && rc != SQLITE_DONE) {
+        error = ErrorText(from);
+        ok = false;
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    ok = ok && Exec(to, "COMMIT;", error);
+    if (!ok) Rollback(to);
+    return ok;
+}
+
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else out += c;
+    }
+    return out;
+}
+
+// Reads a save we may not write (read-only folder, full disk) into `memory`. A read-only folder
+// cannot hold the WAL's shared-memory file; a file closed cleanly has no WAL content, so it can be
+// read as immutable then.
+bool ReadSnapshot(const std::filesystem::path& file, sqlite3* memory, std::string& error) {
+    std::error_code ec;
+    // A failed open can leave an empty -wal behind; only one with frames in it holds values.
+    std::uintmax_t walSize = std::filesystem::file_size(file.string() + "-wal", ec);
+    bool walLeft = !ec && walSize > 0;
+    for (bool immutable : {false, true}) {
+        if (immutable && walLeft) break;
+        std::string uri = UriPath(file) + (immutable ? "?immutable=1" : "");
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::int64_t version = 0;
+        if (rc == SQLITE_OK) {
+            OpenResult header = CheckHeader(db, version);
+            db = header.db;  // closed by CheckHeader when it failed
+            if (!db) {
+                error = header.reason;
+                // Not ours or not readable by this build: nothing to take from it.
+                if (header.failure != OpenFailure::Blocked) return false;
+                continue;
+            }
+            if (version == SettingsStore::kSchemaVersion && CopyRows(db, memory, error)) {
+                sqlite3_close_v2(db);
+                return true;
+            }
+            if (version != SettingsStore::kSchemaVersion) error = "an older layout cannot be read in place";
+        } else {
+            error = ErrorText(db);
+        }
+        sqlite3_close_v2(db);
+    }
+    return false;
+}
+
 }  // namespace
 
-struct SettingsStore::Impl {
+namespace {
+
+// One SQLite connection with its statements, prepared once.
+struct Connection {
     sqlite3* db = nullptr;
-    std::filesystem::path file;
-    bool persistent = false;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* set = nullptr;
@@ -242,7 +355,7 @@ struct SettingsStore::Impl {
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* keys = nullptr;
 
-    explicit Impl(sqlite3* database) : db(database) {
+    explicit Connection(sqlite3* database) : db(database) {
         if (!db) return;
         Prepare(get, "SELECT type, value FROM settings WHERE key = ?1;");
         Prepare(has, "SELECT 1 FROM settings WHERE key = ?1;");
@@ -253,41 +366,64 @@ struct SettingsStore::Impl {
         Prepare(clear, "DELETE FROM settings;");
         Prepare(keys, "SELECT key FROM settings ORDER BY key;");
     }
-    ~Impl() {
+    ~Connection() {
         for (sqlite3_stmt* stmt : {get, has, set, remove, clear, keys}) sqlite3_finalize(stmt);
         if (db) sqlite3_close_v2(db);
     }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     void Prepare(sqlite3_stmt*& stmt, const char* sql) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
             Log::Error("Settings: cannot prepare '{}': {}", sql, ErrorText(db));
     }
+};
 
-    // Resets the statement when the scope ends, so its read lock never outlives the call.
-    struct Use {
-        sqlite3_stmt* stmt;
-        ~Use() {
-            if (stmt) {
-                sqlite3_reset(stmt);
-                sqlite3_clear_bindings(stmt);
-            }
+// Resets the statement when the scope ends, so its read lock never outlives the call.
+struct Use {
+    sqlite3_stmt* stmt;
+    ~Use() {
+        if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
         }
-    };
-
-    static void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
+};
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+struct SettingsStore::Impl {
+    using Change = std::function<int(Connection&)>;
+
+    std::unique_ptr<Connection> conn;
+    std::filesystem::path file;
+    bool persistent = false;
+    // Set while the file cannot take our writes; the values live in memory meanwhile.
+    std::string problem;
+    // False when trying again could overwrite a save we never read (or one a newer build wrote).
+    bool canRetry = false;
+    std::chrono::steady_clock::time_point nextRetry;
+    bool inFrame = false;
+    bool inTransaction = false;
+    // The writes of the open transaction, to replay in memory should its commit fail.
+    std::vector<Change> uncommitted;
+
+    explicit Impl(sqlite3* database) : conn(std::make_unique<Connection>(database)) {}
+
+    const char* Where() const { return persistent ? file.c_str() : "memory"; }
 
     void ReportFailure(const char* what, std::string_view key, int rc) const {
-        Log::Error("Settings: {} '{}' failed in {}: {} (code {})", what, key,
-                   persistent ? file.string() : std::string("memory"), ErrorText(db), rc);
+        Log::Error("Settings: {} '{}' failed in {}: {} (code {})", what, key, Where(), ErrorText(conn->db), rc);
     }
 
     // Calls `read` with the row's value column when the key holds a value of `type`.
     template <class F>
     void Read(std::string_view key, ValueType type, F&& read) const {
+        sqlite3_stmt* get = conn->get;
         if (!get) return;
         Use use{get};
         BindKey(get, key);
@@ -299,23 +435,83 @@ struct SettingsStore::Impl {
         }
     }
 
-    template <class Bind>
-    void Write(std::string_view key, ValueType type, Bind&& bindValue) {
-        if (!set) return;
-        Use use{set};
-        BindKey(set, key);
-        sqlite3_bind_int(set, 2, static_cast<int>(type));
-        bindValue(set);
-        int rc = sqlite3_step(set);
-        if (rc != SQLITE_DONE) ReportFailure("writing", key, rc);
+    // Every change goes through here: inside a frame it joins the frame's transaction; when the file
+    // refuses it, the store carries on in memory with the change applied.
+    void Mutate(const char* what, std::string_view key, Change change) {
+        if (!conn->db) return;
+        if (persistent && inFrame && !inTransaction) {
+            std::string error;
+            if (Exec(conn->db, "BEGIN IMMEDIATE;", error)) {
+                inTransaction = true;
+            } else {
+                FallBackToMemory("cannot begin a write: " + error);
+            }
+        }
+        int rc = change(*conn);
+        if (rc == SQLITE_DONE) {
+            if (inTransaction) uncommitted.push_back(std::move(change));
+            return;
+        }
+        ReportFailure(what, key, rc);
+        if (!persistent) return;
+        uncommitted.push_back(std::move(change));
+        FallBackToMemory(fmt::format("{} '{}': {}", what, key, ErrorText(conn->db)));
     }
 
-    void Run(sqlite3_stmt* stmt, const char* what, std::string_view key) {
-        if (!stmt) return;
-        Use use{stmt};
-        if (sqlite3_bind_parameter_count(stmt) > 0) BindKey(stmt, key);
-        int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) ReportFailure(what, key, rc);
+    bool Commit() {
+        if (!inTransaction) return true;
+        inTransaction = false;
+        std::string error;
+        if (Exec(conn->db, "COMMIT;", error)) {
+            uncommitted.clear();
+            return true;
+        }
+        FallBackToMemory("cannot commit: " + error);
+        return false;
+    }
+
+    // The file stays as it was at the last commit; this run's values, including the changes not yet
+    // committed, continue in memory.
+    void FallBackToMemory(const std::string& reason) {
+        if (!persistent) return;
+        Rollback(conn->db);
+        inTransaction = false;
+        sqlite3* memory = OpenMemory();
+        std::string error;
+        canRetry = memory && CopyRows(conn->db, memory, error);
+        if (!canRetry) Log::Error("Settings: cannot take the saved values into memory: {}", error);
+        auto fresh = std::make_unique<Connection>(memory);
+        for (Change& change : uncommitted) change(*fresh);
+        uncommitted.clear();
+        conn = std::move(fresh);
+        persistent = false;
+        SetProblem(reason);
+    }
+
+    void SetProblem(const std::string& reason) {
+        problem = "progress cannot be saved: " + reason;
+        nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
+        Log::Error("Settings: {} ({}); playing on in memory{}", problem, file.string(),
+                   canRetry ? ", trying again later" : "");
+    }
+
+    bool RetrySaving() {
+        if (persistent) return true;
+        if (!canRetry || file.empty()) return false;
+        nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
+        OpenResult result = OpenOrReplace(file);
+        if (result.failure == OpenFailure::Newer) canRetry = false;
+        std::string error = result.reason;
+        if (result.db && CopyRows(conn->db, result.db, error)) {
+            conn = std::make_unique<Connection>(result.db);
+            persistent = true;
+            problem.clear();
+            Log::Info("Settings: progress is saved again in {}", file.string());
+            return true;
+        }
+        if (result.db) sqlite3_close_v2(result.db);
+        Log::Warning("Settings: still cannot save to {}: {}", file.string(), error);
+        return false;
     }
 };
 
@@ -332,15 +528,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) {
         result = {nullptr, OpenFailure::Blocked,
                   fmt::format("cannot create folder {}: {}", file.parent_path().string(), ec.message())};
     } else {
-        result = OpenFile(file);
-    }
-    if (result.failure == OpenFailure::Damaged) {
-        std::filesystem::path movedTo;
-        if (MoveAside(file, movedTo)) {
-            Log::Error("Settings: {} is unusable ({}); moved it to {} and started a fresh store",
-                       file.string(), result.reason, movedTo.string());
-            result = OpenFile(file);
-        }
+        result = OpenOrReplace(file);
     }
     if (result.db) {
         m_impl = std::make_unique<Impl>(result.db);
@@ -348,12 +536,34 @@ SettingsStore::SettingsStore(const std::filesystem::path& file) {
         m_impl->persistent = true;
         return;
     }
-    Log::Error("Settings: cannot use {} ({}); settings are kept in memory for this run and will not be saved",
-               file.string(), result.reason);
     m_impl = std::make_unique<Impl>(OpenMemory());
+    m_impl->file = file;
+    if (file.empty()) {
+        Log::Error("Settings: no file given; settings are kept in memory for this run and will not be saved");
+        return;
+    }
+    // Play on with what the file holds, when it can be read at all; only then may a later retry
+    // write this run's values back over it.
+    std::string readError;
+    bool exists = std::filesystem::exists(file, ec);
+    if (result.failure == OpenFailure::Newer) {
+        m_impl->canRetry = false;
+    } else if (!exists) {
+        m_impl->canRetry = true;
+    } else if (m_impl->conn->db && ReadSnapshot(file, m_impl->conn->db, readError)) {
+        m_impl->canRetry = true;
+        Log::Info("Settings: read the saved values from {}", file.string());
+    } else {
+        m_impl->canRetry = false;
+        Log::Error("Settings: cannot read {} ({}); it is left as it is", file.string(), readError);
+    }
+    m_impl->SetProblem(result.reason);
+    Log::Error("Settings: cannot use {}; settings are kept in memory for now", file.string());
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    if (m_impl) m_impl->Commit();
+}
 SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
 SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
 
@@ -362,6 +572,21 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() { return std::make_unique<SettingsStore>(); }
+
+void SettingsStore::OnFrameStart() { m_impl->inFrame = true; }
+
+void SettingsStore::OnFrameEnd() {
+    m_impl->inFrame = false;
+    m_impl->Commit();
+    if (!m_impl->persistent && m_impl->canRetry && std::chrono::steady_clock::now() >= m_impl->nextRetry)
+        m_impl->RetrySaving();
+}
+
+bool SettingsStore::Flush() { return m_impl->Commit(); }
+
+bool SettingsStore::RetrySaving() { return m_impl->RetrySaving(); }
+
+const std::string& SettingsStore::SaveProblem() const { return m_impl->problem; }
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     std::int32_t out = defaultValue;
@@ -393,48 +618,79 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return out;
 }
 
+namespace {
+
+// A change as a replayable step: the value is captured by copy.
+template <class Bind>
+int WriteRow(Connection& c, const std::string& key, ValueType type, const Bind& bindValue) {
+    if (!c.set) return SQLITE_MISUSE;
+    Use use{c.set};
+    BindKey(c.set, key);
+    sqlite3_bind_int(c.set, 2, static_cast<int>(type));
+    bindValue(c.set);
+    return sqlite3_step(c.set);
+}
+
+int RunKeyed(sqlite3_stmt* stmt, const std::string& key) {
+    if (!stmt) return SQLITE_MISUSE;
+    Use use{stmt};
+    if (sqlite3_bind_parameter_count(stmt) > 0) BindKey(stmt, key);
+    return sqlite3_step(stmt);
+}
+
+}  // namespace
+
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
-    m_impl->Write(key, ValueType::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+    m_impl->Mutate("writing", key, [k = std::string(key), value](Connection& c) {
+        return WriteRow(c, k, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    });
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-    m_impl->Write(key, ValueType::Float, [&](sqlite3_stmt* stmt) {
-        sqlite3_bind_double(stmt, 3, static_cast<double>(value));
+    m_impl->Mutate("writing", key, [k = std::string(key), value](Connection& c) {
+        return WriteRow(c, k, ValueType::Float,
+                        [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
     });
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    m_impl->Write(key, ValueType::String, [&](sqlite3_stmt* stmt) {
-        sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    m_impl->Mutate("writing", key, [k = std::string(key), v = std::string(value)](Connection& c) {
+        return WriteRow(c, k, ValueType::String, [&](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        });
     });
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
-    Impl& impl = *m_impl;
-    if (!impl.has) return false;
-    Impl::Use use{impl.has};
-    Impl::BindKey(impl.has, key);
-    int rc = sqlite3_step(impl.has);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl.ReportFailure("looking up", key, rc);
+    Connection& c = *m_impl->conn;
+    if (!c.has) return false;
+    Use use{c.has};
+    BindKey(c.has, key);
+    int rc = sqlite3_step(c.has);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) m_impl->ReportFailure("looking up", key, rc);
     return rc == SQLITE_ROW;
 }
 
-void SettingsStore::DeleteKey(std::string_view key) { m_impl->Run(m_impl->remove, "deleting", key); }
+void SettingsStore::DeleteKey(std::string_view key) {
+    m_impl->Mutate("deleting", key, [k = std::string(key)](Connection& c) { return RunKeyed(c.remove, k); });
+}
 
-void SettingsStore::DeleteAll() { m_impl->Run(m_impl->clear, "deleting", "every key"); }
+void SettingsStore::DeleteAll() {
+    m_impl->Mutate("deleting", "every key", [](Connection& c) { return RunKeyed(c.clear, {}); });
+}
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> out;
-    Impl& impl = *m_impl;
-    if (!impl.keys) return out;
-    Impl::Use use{impl.keys};
+    Connection& c = *m_impl->conn;
+    if (!c.keys) return out;
+    Use use{c.keys};
     int rc;
-    while ((rc = sqlite3_step(impl.keys)) == SQLITE_ROW) {
-        const void* bytes = sqlite3_column_blob(impl.keys, 0);
+    while ((rc = sqlite3_step(c.keys)) == SQLITE_ROW) {
+        const void* bytes = sqlite3_column_blob(c.keys, 0);
         out.emplace_back(bytes ? static_cast<const char*>(bytes) : "",
-                         static_cast<std::size_t>(sqlite3_column_bytes(impl.keys, 0)));
+                         static_cast<std::size_t>(sqlite3_column_bytes(c.keys, 0)));
     }
-    if (rc != SQLITE_DONE) impl.ReportFailure("listing", "keys", rc);
+    if (rc != SQLITE_DONE) m_impl->ReportFailure("listing", "keys", rc);
     return out;
 }
 

@@ -1,9 +1,21 @@
 #pragma once
 // The stored-settings store: 32-bit int, float and string values by key, on SQLite.
 //
-// Every call reads or writes the database at once; nothing is cached, so two stores on the same
-// file (or a store reopened after a crash) see each other's writes. A write has reached the
-// operating system when the call returns, so it survives the process being killed right after.
+// Every call reads or writes the database at once; nothing is cached, and a read sees the last
+// write. What is grouped is the commit: the writes made during one engine frame (between the
+// store's OnFrameStart and OnFrameEnd) form one transaction, committed at the frame's end. A game
+// action (a purchase, a move, a merge, a win) happens inside one frame, so after a crash the file
+// holds either all of its writes or none of them, and a frame's writes survive the process being
+// killed once that frame has ended. Writes made outside a frame (start-up, quitting, tests and
+// tools driving the store by hand) are committed one by one when the call returns. Another store on
+// the same file sees a frame's writes once it is committed.
+//
+// When the file cannot take a commit (full disk, I/O error, read-only folder, a lock held
+// elsewhere) nothing is lost and nothing is moved: the store rolls the file back to its last
+// commit, carries on in memory with every value of this run, reports "progress cannot be saved:
+// ..." (SaveProblem(), and the log), and tries the file again every few seconds at a frame's end.
+// Only a file that is damaged or not ours is moved aside; one written by a newer build is never
+// touched.
 //
 //   auto& store = engine.AddService<platform::SettingsStore>(platform::DataFolder::SettingsFile());
 //   store.SetInt("Storage Cash", 500);
@@ -24,10 +36,13 @@ namespace platform {
 
 class SettingsStore : public EngineService {
 public:
-    /// Opens (or creates, with its folders) the store file. A file that is corrupt, unreadable or
-    /// not a settings store is renamed to `<name>.corrupt-<UTC time>` with an error line and a fresh
-    /// store starts in its place. When even that fails (no permission, full disk) the store logs an
-    /// error and keeps its values in memory only: IsPersistent() reads false. Never throws.
+    /// Opens (or creates, with its folders) the store file. A file that is corrupt, not a settings
+    /// store or has an impossible header (a negative schema version) is renamed to
+    /// `<name>.corrupt-<UTC time>` with an error line and a fresh store starts in its place. A
+    /// file that cannot be used for another reason (full disk, read-only folder, I/O error, busy,
+    /// a newer schema) stays where it is: its values are read into memory when they can be, the
+    /// store plays on in memory (IsPersistent() false, SaveProblem() says why) and, unless the file
+    /// is newer or could not be read, tries to save there again later. Never throws.
     explicit SettingsStore(const std::filesystem::path& file);
     /// A store in memory only, for tests and headless tools.
     SettingsStore();
@@ -58,6 +73,19 @@ public:
     void DeleteAll();
     /// Every key, sorted byte-wise.
     std::vector<std::string> Keys() const;
+
+    /// Commits the writes of the frame so far (also done at the frame's end and on destruction).
+    /// False when the commit failed and the store went on in memory.
+    bool Flush();
+    /// Tries now to write this run's values to the file after it refused them; true when the
+    /// store is saving to its file again.
+    bool RetrySaving();
+    /// Empty while values reach the file (or for a store meant to live in memory); otherwise
+    /// "progress cannot be saved: <reason>", fit to show the player.
+    const std::string& SaveProblem() const;
+
+    void OnFrameStart() override;
+    void OnFrameEnd() override;
 
     /// The file behind the store; empty for an in-memory store.
     const std::filesystem::path& File() const;

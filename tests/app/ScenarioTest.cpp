@@ -25,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -349,12 +353,33 @@ TEST_F(ScenarioTest, SameSeedSameReportOtherSeedOtherDraws) {
 }
 
 TEST(ScenarioParse, RefusesWhatIsNotAScenario) {
-    EXPECT_EQ(ParseScenario("{steps: []").error, "not JSON");
+    EXPECT_EQ(ParseScenario("{steps: []").error.rfind("not JSON: ", 0), 0u);
     EXPECT_EQ(ParseScenario("[]").error, "a scenario is an object with an array \"steps\"");
     EXPECT_EQ(ParseScenario(R"({"steps": {}})").error, "a scenario is an object with an array \"steps\"");
     EXPECT_TRUE(ParseScenario(R"({"steps": []})").Ok());
     ScenarioParse missing = LoadScenarioFile("/nonexistent/scenario.json");
     EXPECT_NE(missing.error.find("cannot read the scenario '/nonexistent/scenario.json'"), std::string::npos);
+}
+
+// Hostile files: nesting that would recurse through every copy, and a size that would take
+// gigabytes once parsed, are refused up front with an error saying which limit.
+TEST(ScenarioParse, RefusesDeepAndHugeFiles) {
+    const std::string deep = R"({"steps":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+    EXPECT_NE(ParseScenario(deep).error.find("nested deeper than"), std::string::npos);
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("tarnhold-huge-scenario-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << R"({"steps":[)";
+        const std::string step = R"({"frames":1},)";
+        for (std::size_t written = 0; written <= kMaxScenarioBytes; written += step.size()) out << step;
+        out << R"({"frames":1}]})";
+    }
+    ScenarioParse huge = LoadScenarioFile(file.string());
+    std::filesystem::remove(file);
+    EXPECT_NE(huge.error.find("is more than a scenario may hold"), std::string::npos) << huge.error;
+    EXPECT_TRUE(huge.steps.empty());
 }
 
 TEST(GameSessionStart, AnUnknownStartupSceneIsAClearFailure) {

@@ -204,6 +204,10 @@ TEST_F(DeviceTest, OpenUrlHandsTheAddressOverAsOneArgumentWithoutAShell) {
         CaptureLog capture;
         EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
         EXPECT_TRUE(capture.Contains(LogLevel::Warning, "refused 'file:///etc/passwd'"));
+        // A forged second line and raw bytes reach the log escaped, on one line.
+        EXPECT_FALSE(Application::OpenURL("https://a.example/\n[error] forged\x1b[2J\xff"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "refused 'https://a.example/\\x0a[error] forged\\x1b[2J\\xff'"));
+        for (const auto& line : capture.Lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos);
         Application::SetUrlOpener((dir / "missing-opener").string());
         EXPECT_FALSE(Application::OpenURL("https://example.com"));
         EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not start"));

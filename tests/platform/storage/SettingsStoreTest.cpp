@@ -1,6 +1,8 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/log/Log.h"
+#include "platform/storage/StoreFaults.h"
+#include "support/ScratchDisk.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -182,6 +184,10 @@ void WriteNewerSchema(const std::filesystem::path& file) {
     RawExec(file, "PRAGMA application_id = " + std::to_string(SettingsStore::kApplicationId) +
                       "; PRAGMA user_version = 99; CREATE TABLE future (x);");
 }
+void WriteNegativeSchema(const std::filesystem::path& file) {
+    RawExec(file, "PRAGMA application_id = " + std::to_string(SettingsStore::kApplicationId) +
+                      "; PRAGMA user_version = -2147483648; CREATE TABLE settings (key TEXT);");
+}
 void WriteDamagedPages(const std::filesystem::path& file) {
     {
         auto store = SettingsStore::Open(file);
@@ -223,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"Garbage", WriteGarbage, "not a database"},
                       BadFile{"ForeignDatabase", WriteForeignDatabase, "not a settings store"},
                       BadFile{"ForeignAppId", WriteForeignAppId, "application_id 12345"},
-                      BadFile{"NewerSchema", WriteNewerSchema, "newer version"},
+                      BadFile{"NegativeSchema", WriteNegativeSchema, "impossible schema version -2147483648"},
                       BadFile{"DamagedPages", WriteDamagedPages, "integrity check"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,7 +276,7 @@ TEST_F(SettingsStoreFile, UnusableFolderFallsBackToMemoryWithoutTouchingAnything
     EXPECT_FALSE(SettingsStore::Open("")->IsPersistent());
 }
 
-TEST_F(SettingsStoreFile, AWriteThatCannotHappenIsReportedAndKeepsTheOldValue) {
+TEST_F(SettingsStoreFile, AWriteTheFileRefusesPlaysOnInMemoryAndIsSavedOnARetry) {
     auto store = SettingsStore::Open(File());
     store->SetInt("level", 1);
 
@@ -280,14 +286,166 @@ TEST_F(SettingsStoreFile, AWriteThatCannotHappenIsReportedAndKeepsTheOldValue) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
     platform::CaptureLog log;
     store->SetInt("level", 2);
-    EXPECT_EQ(store->GetInt("level"), 1);
+    EXPECT_EQ(store->GetInt("level"), 2);
+    EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "writing 'level' failed"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "progress cannot be saved"));
+    EXPECT_NE(store->SaveProblem().find("progress cannot be saved: "), std::string::npos);
+    EXPECT_FALSE(store->RetrySaving());  // still locked
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    EXPECT_TRUE(MovedAside(File().parent_path()).empty());
+    EXPECT_EQ(SettingsStore::Open(File())->GetInt("level"), 1);
 
-    store->SetInt("level", 3);
-    EXPECT_EQ(store->GetInt("level"), 3);
+    store->SetInt("later", 3);
+    ASSERT_TRUE(store->RetrySaving());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->SaveProblem().empty());
+    auto reopened = SettingsStore::Open(File());
+    EXPECT_EQ(reopened->GetInt("level"), 2);
+    EXPECT_EQ(reopened->GetInt("later"), 3);
 }
+
+// The writes of one frame reach the file together at the frame's end, or not at all.
+TEST_F(SettingsStoreFile, AFramesWritesAreCommittedTogetherAtItsEnd) {
+    auto store = SettingsStore::Open(File());
+    store->SetInt("Storage Cash", 100);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        platform::Log::SetEnabled(false);
+        store->OnFrameStart();
+        store->SetInt("Storage Cash", 40);  // a purchase: coins, price and layout in one frame
+        store->SetInt("AgentTowerPrice", 250);
+        if (store->GetInt("Storage Cash") != 40) _exit(3);  // reads see the frame's writes
+        char done = 'x';
+        if (write(ready[1], &done, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    auto after = SettingsStore::Open(File());
+    EXPECT_EQ(after->GetInt("Storage Cash"), 100);
+    EXPECT_FALSE(after->HasKey("AgentTowerPrice"));
+
+    store->OnFrameStart();
+    store->SetInt("Storage Cash", 40);
+    store->SetInt("AgentTowerPrice", 250);
+    EXPECT_FALSE(after->HasKey("AgentTowerPrice"));
+    store->OnFrameEnd();
+    EXPECT_EQ(after->GetInt("Storage Cash"), 40);
+    EXPECT_EQ(after->GetInt("AgentTowerPrice"), 250);
+}
+
+TEST_F(SettingsStoreFile, AFailedCommitKeepsTheFileAtTheLastFrameAndTheValuesInMemory) {
+    platform::StoreFaults::Set({platform::StoreFaults::Kind::Count});
+    auto store = SettingsStore::Open(File());
+    store->SetInt("Storage Cash", 100);
+    store->OnFrameStart();
+    store->SetInt("Storage Cash", 40);
+    store->SetString("TilesData", "bought");
+    platform::StoreFaults::Set({platform::StoreFaults::Kind::Full, 1});
+    platform::CaptureLog log;
+    store->OnFrameEnd();
+    platform::StoreFaults::Set({});
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("Storage Cash"), 40);
+    EXPECT_EQ(store->GetString("TilesData"), "bought");
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "progress cannot be saved: cannot commit"));
+    {
+        auto file = SettingsStore::Open(File());
+        EXPECT_EQ(file->GetInt("Storage Cash"), 100);
+        EXPECT_FALSE(file->HasKey("TilesData"));
+    }
+    ASSERT_TRUE(store->RetrySaving());
+    EXPECT_EQ(SettingsStore::Open(File())->GetString("TilesData"), "bought");
+}
+
+TEST_F(SettingsStoreFile, ANewerSaveIsKeptAsItIsAndThisRunIsNotSaved) {
+    std::filesystem::create_directories(File().parent_path());
+    WriteNewerSchema(File());
+    std::string original = ReadFile(File());
+    platform::CaptureLog log;
+    auto store = SettingsStore::Open(File());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->SaveProblem().find("newer version of the game (schema 99"), std::string::npos);
+    store->SetInt("level", 2);
+    EXPECT_EQ(store->GetInt("level"), 2);
+    EXPECT_FALSE(store->RetrySaving());
+    store->OnFrameStart();
+    store->OnFrameEnd();
+    store.reset();
+    EXPECT_EQ(ReadFile(File()), original);
+    EXPECT_TRUE(MovedAside(File().parent_path()).empty());
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "progress cannot be saved"));
+}
+
+TEST_F(SettingsStoreFile, AMissingSettingsTableIsRepaired) {
+    std::filesystem::create_directories(File().parent_path());
+    RawExec(File(), "PRAGMA application_id = " + std::to_string(SettingsStore::kApplicationId) +
+                        "; PRAGMA user_version = " + std::to_string(SettingsStore::kSchemaVersion) +
+                        "; CREATE TABLE other (x);");
+    platform::CaptureLog log;
+    {
+        auto store = SettingsStore::Open(File());
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetInt("level", 5);
+    }
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "no settings table"));
+    EXPECT_EQ(SettingsStore::Open(File())->GetInt("level"), 5);
+    EXPECT_TRUE(MovedAside(File().parent_path()).empty());
+}
+
+// A save on a disk that is full or read-only at start-up is read, played on in memory, never moved
+// aside, and written back once the disk takes writes again.
+enum class DiskTrouble { Full, ReadOnly };
+
+class SettingsStoreDisk : public ::testing::TestWithParam<DiskTrouble> {};
+
+TEST_P(SettingsStoreDisk, ASaveOnATroubledDiskIsReadAndKept) {
+    tarnhold::testing::ScratchDisk disk(2 << 20);
+    if (!disk.Available()) GTEST_SKIP() << tarnhold::testing::ScratchDisk::kSkipReason;
+    const std::filesystem::path file = disk.Path() / "settings.db";
+    {
+        auto store = SettingsStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetInt("Storage Cash", 777);
+        store->SetString("TilesData", std::string(2000, 't'));
+    }
+    if (GetParam() == DiskTrouble::Full) disk.Fill();
+    else ASSERT_TRUE(disk.SetReadOnly(true));
+
+    platform::CaptureLog log;
+    auto store = SettingsStore::Open(file);
+    EXPECT_EQ(store->GetInt("Storage Cash"), 777);
+    EXPECT_EQ(store->GetString("TilesData"), std::string(2000, 't'));
+    // Enough new values that they cannot fit in what the old pages left free.
+    for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(1000, 'n'));
+    store->SetInt("Storage Cash", 900);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->SaveProblem().find("progress cannot be saved"), std::string::npos);
+    EXPECT_FALSE(store->RetrySaving());
+    EXPECT_TRUE(MovedAside(disk.Path()).empty());
+    EXPECT_EQ(store->GetInt("Storage Cash"), 900);
+
+    if (GetParam() == DiskTrouble::Full) disk.Unfill();
+    else ASSERT_TRUE(disk.SetReadOnly(false));
+    ASSERT_TRUE(store->RetrySaving());
+    store.reset();
+    auto reopened = SettingsStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("Storage Cash"), 900);
+    EXPECT_EQ(reopened->GetString("key199"), std::string(1000, 'n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, SettingsStoreDisk, ::testing::Values(DiskTrouble::Full, DiskTrouble::ReadOnly),
+                         [](const auto& info) { return info.param == DiskTrouble::Full ? "Full" : "ReadOnly"; });
 
 // Each store kind must behave the same; the typed test runs every case on both.
 struct MemoryStore {
