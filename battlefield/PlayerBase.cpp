@@ -2,6 +2,7 @@
 
 #include "battlefield/Tile.h"
 #include "game/GameManager.h"
+#include "game/StoredNumbers.h"
 #include "game/GameplayEvents.h"
 #include "platform/log/Log.h"
 
@@ -86,9 +87,9 @@ void PlayerBase::Purchase(TowerType type, bool paid) {
         const int level = GameManager::CurrentLevelNumber();
         GameManager::SetStorageCash(purse - cost);
         if (agent) {
-            GameManager::SetAddATowerCost(cost + level * 150);
+            GameManager::SetAddATowerCost(SaturatingAdd(cost, SaturatingMul(level, 150)));
         } else {
-            GameManager::SetAddDTowerCost(cost + level * 150);
+            GameManager::SetAddDTowerCost(SaturatingAdd(cost, SaturatingMul(level, 150)));
         }
     }
     UpdateData(TileInfo(tile->GetId(), false, type, 1));

@@ -2,26 +2,40 @@
 
 #include "battlefield/JsonHelper.h"
 #include "platform/log/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
 #include "platform/storage/StoredSettings.h"
 
 namespace tarnhold {
 
 using platform::StoredSettings;
+namespace jd = platform::json_detail;
 
-void to_json(nlohmann::ordered_json& j, const TileInfo& info) {
-    j = nlohmann::ordered_json{{"tileId", info.tileId},
-                               {"isEmpty", info.isEmpty},
-                               {"towerType", static_cast<std::int32_t>(info.towerType)},
-                               {"towerId", info.towerId}};
+void to_json(platform::JsonValue& j, const TileInfo& info) {
+    // The stored layout's exact form: these four members, in this order.
+    j = platform::JsonValue::object();
+    jd::WriteMember(j, "tileId", info.tileId);
+    jd::WriteMember(j, "isEmpty", info.isEmpty);
+    jd::WriteMember(j, "towerType", static_cast<std::int32_t>(info.towerType));
+    jd::WriteMember(j, "towerId", info.towerId);
 }
 
-void from_json(const nlohmann::ordered_json& j, TileInfo& info) {
+void from_json(const platform::JsonValue& j, TileInfo& info) {
     // Members that are missing keep their defaults, as the layout's own writer never omits any.
+    jd::RequireObject(j);
     TileInfo out;
-    if (auto it = j.find("tileId"); it != j.end()) out.tileId = it->get<int>();
-    if (auto it = j.find("isEmpty"); it != j.end()) out.isEmpty = it->get<bool>();
-    if (auto it = j.find("towerType"); it != j.end()) out.towerType = static_cast<TowerType>(it->get<std::int32_t>());
-    if (auto it = j.find("towerId"); it != j.end()) out.towerId = it->get<int>();
+    jd::ReadMember(j, "tileId", out.tileId);
+    jd::ReadMember(j, "isEmpty", out.isEmpty);
+    std::int32_t type = static_cast<std::int32_t>(out.towerType);
+    jd::ReadMember(j, "towerType", type);
+    out.towerType = static_cast<TowerType>(type);
+    if (!IsKnownTowerType(out.towerType))
+        throw platform::JsonFieldError("towerType", fmt::format("unknown tower kind {} (0 agent tower, 1 dino tower)", type));
+    jd::ReadMember(j, "towerId", out.towerId);
+    if (out.towerId < 0) throw platform::JsonFieldError("towerId", fmt::format("a tower level is 0 or more, not {}", out.towerId));
     info = out;
 }
 
@@ -31,15 +45,41 @@ void TileSavingSystem::SetTilesData(const std::string& text) { StoredSettings::S
 std::vector<TileInfo> TileSavingSystem::ReadRecords() const {
     const std::string text = TilesData();
     std::vector<TileInfo> records;
+    std::vector<JsonHelper::RecordError> bad;
     std::string error;
-    if (JsonHelper::TryFromJson(text, records, error)) return records;
+    const bool readable = JsonHelper::ReadEach(text, records, bad, error);
+    if (readable && bad.empty()) return records;
+    // Keep what was there before anything overwrites it, and say so once per text, not per read.
     if (StoredSettings::GetString(kUnreadableKey, "") != text) {
         StoredSettings::SetString(kUnreadableKey, text);
-        platform::Log::Error("TileSavingSystem: the stored tile layout cannot be read ({}); starting from no records, "
-                             "the old text is kept under \"{}\"",
-                             error, kUnreadableKey);
+        if (!readable)
+            platform::Log::Error("TileSavingSystem: the stored tile layout cannot be read ({}); starting from no "
+                                 "records, the old text is kept under \"{}\"",
+                                 error, kUnreadableKey);
+        for (const JsonHelper::RecordError& record : bad)
+            platform::Log::Error("TileSavingSystem: stored tile record {} {} cannot be read ({}); its tile is left "
+                                 "empty, the old text is kept under \"{}\"",
+                                 record.index, record.text, record.error, kUnreadableKey);
     }
-    return {};
+    if (!readable) return {};
+    // A bad record whose tile can still be told keeps its place as an empty tile, so the tile does not
+    // fall back to the record it carries in the scene.
+    platform::JsonValue items = platform::ParseJson(text).Value()["items"];
+    for (const JsonHelper::RecordError& record : bad) {
+        const platform::JsonValue& item = items[record.index];
+        TileInfo empty;
+        empty.isEmpty = true;
+        if (!item.is_object() || !item.contains("tileId")) continue;
+        try {
+            jd::Decode(item["tileId"], empty.tileId);
+        } catch (const platform::JsonFieldError&) {
+            continue;
+        }
+        const bool taken = std::any_of(records.begin(), records.end(),
+                                       [&](const TileInfo& r) { return r.tileId == empty.tileId; });
+        if (!taken) records.insert(records.begin() + static_cast<std::ptrdiff_t>(std::min(record.index, records.size())), empty);
+    }
+    return records;
 }
 
 std::vector<TileInfo> TileSavingSystem::GetData() const { return ReadRecords(); }

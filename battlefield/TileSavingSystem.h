@@ -5,14 +5,17 @@
 // Nothing is cached: every call reads or writes the store. Records keep the order in which they
 // were first saved; saving a tile again replaces its record in place.
 //
-// Text under "TilesData" that cannot be read (a damaged store, a hand edit) counts as no records so
-// the game goes on; before anything overwrites it, the text is kept under "TilesData.unreadable"
-// and the problem is logged, so the old layout can still be recovered by hand.
+// Records are read strictly (platform/data/Json.h): a member of the wrong type ("isEmpty":0,
+// "tileId":2.9), an unknown tower kind or a negative tower level makes that record unreadable. Every
+// record that reads is kept; one that does not is logged and its tile is left empty (when its
+// tileId reads) or without a record. Text under "TilesData" that is not a layout at all (a damaged
+// store, a hand edit) counts as no records. In both cases, before anything overwrites it, the text is
+// kept under "TilesData.unreadable", so the old layout can still be recovered by hand.
 
 #include "battlefield/TowerType.h"
 #include "platform/core/Component.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/data/Json.h"
 
 #include <optional>
 #include <string>
@@ -55,7 +58,10 @@ private:
 
 using TileInfo = TileSavingSystem::TileInfo;
 
-void to_json(nlohmann::ordered_json& j, const TileInfo& info);
-void from_json(const nlohmann::ordered_json& j, TileInfo& info);
+/// The one codec of a tile record, for the stored layout and for level files. from_json throws
+/// platform::JsonFieldError naming the member; read through platform::FromJsonValue or JsonHelper,
+/// which turn that into an error.
+void to_json(platform::JsonValue& j, const TileInfo& info);
+void from_json(const platform::JsonValue& j, TileInfo& info);
 
 }  // namespace tarnhold

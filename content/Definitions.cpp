@@ -53,6 +53,11 @@ std::optional<platform::JsonValue> ReadJson(const std::filesystem::path& path, c
 
 }  // namespace
 
+// Bounds far beyond any shipped definition, so that a typo cannot stall or flood a battle.
+constexpr float kMaxSpawnSeconds = 3600.0f;
+constexpr int kMaxAgentsAtATime = 1000;
+constexpr int kMaxTowerLevel = 1000;
+
 void DefinitionReport::Add(std::string line) {
     platform::Log::Error("Definitions: {}", line);
     errors.push_back(std::move(line));
@@ -95,8 +100,15 @@ TowerCatalogue LoadTowerCatalogue(std::string_view folder, TowerType kind, const
             fail("towerId", std::to_string(d.towerId) + " is also used by " + it->second);
         if (d.towerHealth <= 0) fail("towerHealth", "must be above 0, is " + std::to_string(d.towerHealth));
         if (d.agentHealth <= 0) fail("agentHealth", "must be above 0, is " + std::to_string(d.agentHealth));
-        if (!(d.spawnInSeconds > 0.0f)) fail("spawnInSeconds", "must be above 0");
-        if (d.maxAgentsAtATime < 1) fail("maxAgentsAtATime", "must be 1 or more");
+        // A definition whose units do no harm, or never come, makes a battle that is never decided.
+        if (d.agentDamage <= 0) fail("agentDamage", "must be above 0, is " + std::to_string(d.agentDamage));
+        if (d.towerDamage < 0) fail("towerDamage", "must be 0 or more, is " + std::to_string(d.towerDamage));
+        if (d.attackReward < 0) fail("attackReward", "must be 0 or more, is " + std::to_string(d.attackReward));
+        if (!(d.spawnInSeconds > 0.0f && d.spawnInSeconds <= kMaxSpawnSeconds))
+            fail("spawnInSeconds", "must be above 0 and at most " + std::to_string(static_cast<int>(kMaxSpawnSeconds)));
+        if (d.maxAgentsAtATime < 1 || d.maxAgentsAtATime > kMaxAgentsAtATime)
+            fail("maxAgentsAtATime", "must be 1 to " + std::to_string(kMaxAgentsAtATime));
+        if (d.towerId > kMaxTowerLevel) fail("towerId", "must be at most " + std::to_string(kMaxTowerLevel));
         if (templates) {
             if (!d.towerTemplate.IsSet() || !templates->Has(d.towerTemplate.name))
                 fail("towerTemplate", "names no registered template: \"" + d.towerTemplate.name + "\"");

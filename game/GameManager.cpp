@@ -126,6 +126,7 @@ void GameManager::InIt() {
                                  "was not stored and will be tried again at the next start");
         }
     }
+    RepairStoredProgress();
     CallLink(links.enableLoadingPanel, "UIManager.EnableLoadingPanel");
     const int id = LevelIdToLoad();
     if (links.loadLevel) {

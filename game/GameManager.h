@@ -177,6 +177,9 @@ public:
     /// Start-up: registers the controller, stores the first-run layout on a fresh installation,
     /// shows the loading panel and loads the current level. A second controller does nothing.
     void InIt();
+    /// Puts stored progress that no game can reach back in range (a level id no level has, a
+    /// negative price, purse or count), with a log line per repair. InIt calls it before loading.
+    void RepairStoredProgress();
     /// Play button: click sound, hide the main panel, load the current level.
     void PlayGame();
     /// True once the hand-made level sequence has been exhausted.

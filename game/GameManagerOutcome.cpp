@@ -6,6 +6,7 @@
 // overlay plays in; at 2.9 s the result panel and the interstitial request.
 
 #include "game/GameManager.h"
+#include "game/StoredNumbers.h"
 
 #include "game/GameplayEvents.h"
 #include "levels/LevelManager.h"
@@ -79,7 +80,7 @@ platform::Routine GameManager::LevelCompleteRoutine(float delay) {
     GameplayEvents::Instance()->WinningSound();
 
     platform::Ref<tarnhold::LevelManager> levels = levelManager;
-    int next = CurrentLevel() + 1;
+    int next = SaturatingAdd(CurrentLevel(), 1);
     if (levels) {
         const int maxLevelId = levels->MaxLevelId();
         if (next > maxLevelId && ReachedToMaxLevel() != 1) SetReachedToMaxLevel(1);
@@ -89,8 +90,8 @@ platform::Routine GameManager::LevelCompleteRoutine(float delay) {
         platform::Log::Error("GameManager: no levelManager set; the next level id is {} without the random rule", next);
     }
     SetCurrentLevel(next);
-    SetCurrentLevelNumber(CurrentLevelNumber() + 1);
-    SetPassedLevels(PassedLevels() + 1);
+    SetCurrentLevelNumber(SaturatingAdd(CurrentLevelNumber(), 1));
+    SetPassedLevels(SaturatingAdd(PassedLevels(), 1));
     if (PassedLevels() % kWinsPerEnvironment == 0) {
         SetPassedLevels(0);
         const int environment = NextEnvironmentId();
@@ -171,7 +172,7 @@ void GameManager::Restart() {
     }
     if (const LevelSo* last = levels->LastLoadedLevelData()) {
         SetCurrentLevel(last->id);
-        SetCurrentLevelNumber(CurrentLevelNumber() - 1);
+        SetCurrentLevelNumber(SaturatingAdd(CurrentLevelNumber(), -1));
     } else {
         // Nothing was loaded in this scene yet, so there is no level to go back to: the stored
         // progress is kept as it is rather than counted down for a level never played.

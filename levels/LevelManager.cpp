@@ -2,6 +2,7 @@
 
 #include "battlefield/EnemyBase.h"
 #include "game/GameManager.h"
+#include "game/StoredNumbers.h"
 #include "game/GameplayEvents.h"
 #include "levels/EnvironmentManager.h"
 #include "levels/Loading.h"
@@ -35,6 +36,7 @@ platform::UiImage* ProgressImage(GameManager& gm) {
 void LevelManager::Awake() {
     _levels = platform::Resources::LoadAll<LevelSo>(levelsPath);
     ValidateLevels();
+    if (_levels.empty()) platform::Log::Error("LevelManager: no playable level under '{}'", levelsPath);
 }
 
 void LevelManager::Start() { _camera = platform::Camera::Main(); }
@@ -61,6 +63,17 @@ std::optional<std::size_t> LevelManager::FindLevelIndexById(int levelId) const {
     for (std::size_t i = 0; i < _levels.size(); ++i)
         if (_levels[i]->id == levelId) return i;
     return std::nullopt;
+}
+
+std::optional<std::size_t> LevelManager::PlayableLevelIndexFor(int levelId) const {
+    std::optional<std::size_t> after;
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < _levels.size(); ++i) {
+        const int id = _levels[i]->id;
+        if (id > levelId && (!after || id < _levels[*after]->id)) after = i;
+        if (!first || id < _levels[*first]->id) first = i;
+    }
+    return after ? after : first;
 }
 
 bool LevelManager::IsLoading() const { return _routine && IsRoutineRunning(_routine); }
@@ -123,10 +136,17 @@ platform::Routine LevelManager::LoadLevelRoutine(int levelId) {
     gm->ResetTowerCount();
     GameManager::InLevelCash = 0;
 
-    const std::optional<std::size_t> index = FindLevelIndexById(levelId);
+    std::optional<std::size_t> index = FindLevelIndexById(levelId);
     if (!index) {
-        platform::Log::Error("LevelManager: no level with id {}; nothing was set up", levelId);
-        co_return;
+        // A level that did not load (a bad file) must not hold the game on the loading panel: the
+        // next level that did load stands in for it.
+        index = PlayableLevelIndexFor(levelId);
+        if (!index) {
+            platform::Log::Error("LevelManager: no playable level under '{}'; the game cannot go on", levelsPath);
+            platform::Engine::Current().Quit();
+            co_return;
+        }
+        platform::Log::Error("LevelManager: no level with id {}; loading level {} instead", levelId, _levels[*index]->id);
     }
     const LevelSo* level = _levels[*index];
 
@@ -254,7 +274,7 @@ void LevelManager::CheckLevelProgress() {
             fill = bar->GetFillAmount();
         }
         GameManager::SetLevelProgress(fill);
-        gm->SetLevelCounter(counter + 1);
+        gm->SetLevelCounter(SaturatingAdd(counter, 1));
     } else {
         if (bar) bar->SetFillAmount(kProgressAfterFullBar);
         GameManager::SetLevelProgress(kProgressAfterFullBar);

@@ -66,6 +66,9 @@ public:
     /// The definition of the latest load that reached its environment step; nullptr before.
     const LevelSo* LastLoadedLevelData() const { return _lastLoadedLevelData; }
     int MaxLevelId() const { return maxLevelId; }
+    /// The level that stands in for a level id none of the loaded levels has: the loaded level with
+    /// the next higher id, else the one with the lowest id; nothing when no level loaded at all.
+    std::optional<std::size_t> PlayableLevelIndexFor(int levelId) const;
     /// Every definition found, in file-name order.
     const std::vector<const LevelSo*>& Levels() const { return _levels; }
     /// A load (or environment load) routine is under way.

@@ -6,21 +6,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 
+#include <fmt/format.h>
+
 #include <array>
+#include <utility>
 #include <string>
 
 namespace tarnhold {
 
 namespace {
-
-// A tile record as a level file writes it; read strictly so a typo names its member.
-struct LevelTile {
-    int tileId = 0;
-    bool isEmpty = false;
-    std::int32_t towerType = 0;
-    int towerId = 0;
-    TARNHOLD_JSON_RECORD(LevelTile, tileId, isEmpty, towerType, towerId)
-};
 
 using Colour = std::array<float, 4>;
 
@@ -60,19 +54,20 @@ LevelSo LevelSo::FromJson(const platform::JsonValue& json) {
     Colour fog = ToArray(level.fogColor);
     ReadMember(json, "fogColor", fog);
     level.fogColor = ToVec(fog);
-    if (auto it = json.find("tiles"); it != json.end() && !it->is_null()) {
-        std::vector<LevelTile> tiles;
-        ReadMember(json, "tiles", tiles);
-        level.tiles.clear();
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            const auto type = static_cast<TowerType>(tiles[i].towerType);
-            if (!IsKnownTowerType(type))
-                throw platform::JsonFieldError("tiles[" + std::to_string(i) + "].towerType",
-                                               "unknown tower kind " + std::to_string(tiles[i].towerType) +
-                                                   " (0 agent tower, 1 dino tower)");
-            level.tiles.emplace_back(tiles[i].tileId, tiles[i].isEmpty, type, tiles[i].towerId);
-        }
-    }
+    if (auto it = json.find("tiles"); it != json.end() && !it->is_null()) ReadMember(json, "tiles", level.tiles);
+    // Numbers that read as numbers but cannot make a level reject the file like a wrong type does.
+    using platform::JsonFieldError;
+    if (level.id < 1) throw JsonFieldError("id", fmt::format("a level id is 1 or more, not {}", level.id));
+    if (level.environmentId < 1)
+        throw JsonFieldError("environmentId", fmt::format("an environment id is 1 or more, not {}", level.environmentId));
+    for (const auto& [name, colour] : {std::pair{"skyBoxColor", sky}, std::pair{"fogColor", fog}})
+        for (std::size_t i = 0; i < colour.size(); ++i)
+            if (!(colour[i] >= 0.0f && colour[i] <= 1.0f))
+                throw JsonFieldError(fmt::format("{}[{}]", name, i), fmt::format("a colour channel is 0 to 1, not {}", colour[i]));
+    for (std::size_t i = 0; i < level.tiles.size(); ++i)
+        if (level.tiles[i].tileId < 1)
+            throw JsonFieldError(fmt::format("tiles[{}].tileId", i),
+                                 fmt::format("a tile id is 1 or more, not {}", level.tiles[i].tileId));
     return level;
 }
 
@@ -82,12 +77,7 @@ platform::JsonValue LevelSo::ToJson() const {
     json["environmentId"] = environmentId;
     json["skyBoxColor"] = platform::ToJsonValue(ToArray(skyBoxColor));
     json["fogColor"] = platform::ToJsonValue(ToArray(fogColor));
-    platform::JsonValue tileArray = platform::JsonValue::array();
-    for (const TileInfo& tile : tiles) {
-        LevelTile record{tile.tileId, tile.isEmpty, static_cast<std::int32_t>(tile.towerType), tile.towerId};
-        tileArray.push_back(platform::ToJsonValue(record));
-    }
-    json["tiles"] = std::move(tileArray);
+    json["tiles"] = platform::ToJsonValue(tiles);
     return json;
 }
 

@@ -199,6 +199,7 @@ void GameSession::StepFrame() {
     if (m_closeRequested) return;
     Engine().Step(kFrameSeconds);
     ++m_frames;
+    NoteQuitRequest();
     Present();
 }
 
@@ -215,7 +216,12 @@ void GameSession::StepRealFrame(float seconds) {
     if (m_closeRequested) return;
     Engine().Step(seconds < 0.0f ? 0.0f : seconds);
     ++m_frames;
+    NoteQuitRequest();
     Present();
+}
+
+void GameSession::NoteQuitRequest() {
+    if (m_engine && m_engine->QuitRequested()) m_quitByGame = m_closeRequested = true;
 }
 
 void GameSession::Present() {

@@ -108,6 +108,9 @@ public:
     /// user closed the window; from then on CloseRequested() is true. Headless: always true.
     bool PumpWindowEvents(bool feedInput);
     bool CloseRequested() const { return m_closeRequested; }
+    /// True once the game itself asked to quit (it cannot go on, e.g. no level is playable); the
+    /// session then stops stepping as if the window were closed.
+    bool QuitByGame() const { return m_quitByGame; }
 
     /// Steps until the game offers a control to press (a named control visible and interactable,
     /// no loading panel), at most `maxSeconds` of game time. True when it did.
@@ -158,6 +161,8 @@ private:
     platform::SettingsStore* m_store = nullptr;
     std::uint64_t m_frames = 0;
     bool m_closeRequested = false;
+    bool m_quitByGame = false;
+    void NoteQuitRequest();
     bool m_playerInput = false;  // the window's events go to the game
     // The embedded leaderboard service lives as long as the session, across restarts, as a
     // service on the player's machine would; its temporary folder too when there is no data folder.

@@ -178,6 +178,14 @@ int main(int argc, char** argv) {
         config.sound = true;
     }
     config.dataFolder = platform::DataFolder::Resolve(options.dataDir);
+    // Two games on one save would overwrite each other's layout; the second one leaves.
+    platform::DataFolderLock folderLock;
+    std::string lockError;
+    if (platform::DataFolderLock::Acquire(*config.dataFolder, folderLock, &lockError) ==
+        platform::DataFolderLock::Outcome::HeldElsewhere) {
+        Complain(lockError);
+        return kExitFailed;
+    }
     config.seed = options.seed;
     if (options.size) std::tie(config.width, config.height) = *options.size;
     config.quality = options.quality;
@@ -206,6 +214,10 @@ int main(int argc, char** argv) {
         status = RunBot(session, options);
     } else {
         status = RunInteractive(session, options);
+    }
+    if (session.QuitByGame()) {
+        Complain("the game stopped because it cannot go on; the log says why");
+        status = kExitFailed;
     }
     // The application's quit: OnApplicationQuit reaches every component before the engine goes.
     session.Stop();

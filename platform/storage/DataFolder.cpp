@@ -2,10 +2,15 @@
 
 #include "platform/log/Log.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,47 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
 
 std::filesystem::path DataFolder::SettingsFile(const std::optional<std::filesystem::path>& folder) {
     return Resolve(folder) / kSettingsFileName;
+}
+
+DataFolderLock::Outcome DataFolderLock::Acquire(const std::filesystem::path& folder, DataFolderLock& lock,
+                                                std::string* error) {
+    auto say = [&](std::string text) {
+        if (error) *error = std::move(text);
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        say(fmt::format("cannot open the data folder {}: {}", folder.string(), std::strerror(errno)));
+        return Outcome::NoFolder;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) {
+            say(fmt::format("another copy of the game is already running on the data folder {}", folder.string()));
+            return Outcome::HeldElsewhere;
+        }
+        say(fmt::format("cannot lock the data folder {}: {}", folder.string(), std::strerror(why)));
+        return Outcome::NoFolder;
+    }
+    lock = DataFolderLock();
+    lock.m_fd = fd;
+    return Outcome::Locked;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
 }
 
 }  // namespace platform

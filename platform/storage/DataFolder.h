@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -30,6 +31,31 @@ public:
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& overrideFolder = std::nullopt);
     /// `folder` / kSettingsFileName; `folder` defaults to Resolve().
     static std::filesystem::path SettingsFile(const std::optional<std::filesystem::path>& folder = std::nullopt);
+};
+
+/// An exclusive hold on a data folder for the life of the object, so that two game processes never
+/// write one save over each other. The lock is on the folder itself (flock), so it works in a
+/// read-only folder too and goes away with the process however it ends.
+class DataFolderLock {
+public:
+    enum class Outcome { Locked, HeldElsewhere, NoFolder };
+
+    /// Creates the folder when missing and takes the lock without waiting. HeldElsewhere: another
+    /// process has it. NoFolder: the folder cannot be created or opened (the store then says so
+    /// itself and plays on in memory); `error` says why in both failing cases.
+    static Outcome Acquire(const std::filesystem::path& folder, DataFolderLock& lock, std::string* error = nullptr);
+
+    DataFolderLock() = default;
+    ~DataFolderLock();
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
 };
 
 }  // namespace platform

@@ -60,6 +60,66 @@ TEST_F(TileSavingSystemTest, UnreadableTextCountsAsNoRecordsAndIsKept) {
     }
 }
 
+// One bad member must not cost the other records: they are kept, the bad one is logged and its tile
+// comes up empty, and the old text is kept aside.
+TEST_F(TileSavingSystemTest, ARecordThatDoesNotReadLeavesItsTileEmptyAndKeepsTheOthers) {
+    const std::string text = R"({"items":[{"tileId":1,"isEmpty":false,"towerType":0,"towerId":2},)"
+                             R"({"tileId":3,"isEmpty":0,"towerType":1,"towerId":1},)"
+                             R"({"tileId":2.9,"isEmpty":false,"towerType":7,"towerId":-4},)"
+                             R"({"tileId":5,"isEmpty":false,"towerType":1,"towerId":3}]})";
+    StoredSettings::SetString("TilesData", text);
+    platform::CaptureLog log;
+    const std::vector<TileInfo> records = tiles.GetData();
+    EXPECT_EQ(records, (std::vector<TileInfo>{TileInfo(1, false, TowerType::AgentTower, 2),
+                                              TileInfo(3, true, TowerType::AgentTower, 0),
+                                              TileInfo(5, false, TowerType::DinoTower, 3)}));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "record 1"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "isEmpty"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "record 2"));
+    EXPECT_EQ(StoredSettings::GetString(TileSavingSystem::kUnreadableKey), text);
+    EXPECT_EQ(tiles.GetData(3), TileInfo(3, true, TowerType::AgentTower, 0));
+
+    // The next save rewrites the layout with every record that read and the bad tile as empty.
+    tiles.SaveData(TileInfo(4, false, TowerType::AgentTower, 1));
+    EXPECT_EQ(StoredSettings::GetString("TilesData"),
+              R"({"items":[{"tileId":1,"isEmpty":false,"towerType":0,"towerId":2},)"
+              R"({"tileId":3,"isEmpty":true,"towerType":0,"towerId":0},)"
+              R"({"tileId":5,"isEmpty":false,"towerType":1,"towerId":3},)"
+              R"({"tileId":4,"isEmpty":false,"towerType":0,"towerId":1}]})");
+    EXPECT_EQ(StoredSettings::GetString(TileSavingSystem::kUnreadableKey), text);
+}
+
+struct RecordCase {
+    const char* json;
+    const char* member;  // named in the error; empty when the record reads
+};
+
+class TileRecordCodec : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(TileRecordCodec, ReadsStrictlyNamingTheMember) {
+    platform::JsonResult<TileInfo> read = platform::FromJson<TileInfo>(GetParam().json);
+    if (*GetParam().member == '\0') {
+        EXPECT_TRUE(read.Ok()) << read.Error();
+    } else {
+        ASSERT_FALSE(read.Ok()) << GetParam().json;
+        EXPECT_NE(read.Error().find(GetParam().member), std::string::npos) << read.Error();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TileRecordCodec,
+    ::testing::Values(RecordCase{R"({"tileId":2,"isEmpty":false,"towerType":1,"towerId":1})", ""},
+                      RecordCase{R"({"tileId":2.0,"towerType":1})", ""},
+                      RecordCase{R"({"tileId":2.9,"isEmpty":false,"towerType":1,"towerId":1})", "tileId"},
+                      RecordCase{R"({"tileId":1e300})", "tileId"},
+                      RecordCase{R"({"tileId":"2"})", "tileId"},
+                      RecordCase{R"({"tileId":2,"isEmpty":0})", "isEmpty"},
+                      RecordCase{R"({"tileId":2,"towerType":7})", "towerType"},
+                      RecordCase{R"({"tileId":2,"towerType":true})", "towerType"},
+                      RecordCase{R"({"tileId":2,"towerId":-4})", "towerId"},
+                      RecordCase{R"({"tileId":2,"towerId":4294967296})", "towerId"},
+                      RecordCase{R"([2,false,1,1])", "object"}));
+
 TEST(JsonHelperTest, RoundTripAndEmptyText) {
     const std::vector<TileInfo> records{TileInfo(1, true, TowerType::AgentTower, 0), TileInfo(7, false, TowerType::DinoTower, 3)};
     EXPECT_EQ(JsonHelper::FromJson<TileInfo>(JsonHelper::ToJson(records)), records);

@@ -1,5 +1,8 @@
 #include "LevelSceneSupport.h"
 
+#include <limits>
+#include <utility>
+
 #include "platform/log/Log.h"
 #include "platform/storage/StoredSettings.h"
 
@@ -111,17 +114,42 @@ TEST_F(LevelSceneTest, ALoadClearsTheLastBattlesCountsAndSpeed) {
     EXPECT_FALSE(gm->GameEndTriggered);
 }
 
-TEST_F(LevelSceneTest, AnUnknownLevelIdClearsTheBattleAndStopsWithThePanelUp) {
-    GameManager::SetCurrentLevel(99);
+// A stored level id no level can have would hold the loading panel up for good, also after a
+// restart: it is repaired before the first load.
+class StoredLevelRepair : public LevelSceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(StoredLevelRepair, AStoredLevelIdOutOfRangeIsRepairedAndTheLevelLoads) {
+    const auto [stored, loaded] = GetParam();
+    GameManager::SetCurrentLevel(stored);
     platform::CaptureLog log;
     StartGame();
-    Run(1.0f);
-    EXPECT_FALSE(levels->IsLoading());
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "no level with id 99"));
-    EXPECT_TRUE(ui->loadingPanel->IsActiveSelf());
-    EXPECT_FALSE(Raised("OnInItTiles"));
-    EXPECT_EQ(levels->LastLoadedLevelData(), nullptr);
-    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"Tarnhold"});
+    FinishLoad();
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "\"CurrentLevelId\" was " + std::to_string(stored)));
+    ASSERT_NE(levels->LastLoadedLevelData(), nullptr);
+    EXPECT_EQ(levels->LastLoadedLevelData()->id, loaded);
+    EXPECT_EQ(GameManager::CurrentLevel(), loaded);
+    EXPECT_FALSE(ui->loadingPanel->IsActiveSelf());
+    EXPECT_TRUE(Raised("OnInItTiles"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, StoredLevelRepair,
+                         ::testing::Values(std::pair{99, kMaxLevel}, std::pair{0, 1}, std::pair{-5, 1},
+                                           std::pair{std::numeric_limits<int>::min(), 1}));
+
+// A level that did not load (a bad file) is skipped: the next one that did stands in for it.
+TEST_F(LevelSceneTest, ALevelThatDidNotLoadIsSkippedWithALogLine) {
+    StartGame();
+    FinishLoad();
+    platform::CaptureLog log;
+    levels->LoadLevel(kMaxLevel + 1);
+    FinishLoad();
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                             "no level with id " + std::to_string(kMaxLevel + 1) + "; loading level 1 instead"));
+    ASSERT_NE(levels->LastLoadedLevelData(), nullptr);
+    EXPECT_EQ(levels->LastLoadedLevelData()->id, 1);
+    EXPECT_FALSE(ui->loadingPanel->IsActiveSelf());
+    // Between two loaded levels the next higher one stands in.
+    EXPECT_EQ(levels->PlayableLevelIndexFor(0).value_or(99), levels->PlayableLevelIndexFor(-7).value_or(98));
 }
 
 TEST_F(LevelSceneTest, ASwapRemovesEveryOtherSceneAndLevelsMayChooseTheirOwn) {
