@@ -74,7 +74,8 @@ class SaveTrouble : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch = fs::temp_directory_path() /
-                  ("tarnhold-e2e-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("tarnhold-e2e-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));
         fs::remove_all(scratch);
         fs::create_directories(scratch);
     }

@@ -116,6 +116,18 @@ TEST_F(LevelSceneTest, ALoadClearsTheLastBattlesCountsAndSpeed) {
 
 // A stored level id no level can have would hold the loading panel up for good, also after a
 // restart: it is repaired before the first load.
+// Without a single level that loads, the game says so and quits instead of showing a loading
+// panel for ever.
+TEST_F(LevelSceneTest, NoPlayableLevelSaysSoAndQuits) {
+    platform::Resources::SetRoot(std::filesystem::temp_directory_path() / "tarnhold-no-levels-here");
+    platform::CaptureLog log;
+    StartGame();
+    FinishLoad();
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "no playable level"));
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(levels->LastLoadedLevelData(), nullptr);
+}
+
 class StoredLevelRepair : public LevelSceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(StoredLevelRepair, AStoredLevelIdOutOfRangeIsRepairedAndTheLevelLoads) {
