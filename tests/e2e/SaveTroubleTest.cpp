@@ -55,7 +55,7 @@ ProgramRun Play(const fs::path& dataDir, const std::string& steps, const fs::pat
 
 bool AnyMovedAside(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
+        if (entry.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) return true;
     return false;
 }
 
