@@ -20,16 +20,20 @@ namespace platform {
 
 enum class CameraRenderType { Base, Overlay };
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
-/// Antialiasing technique of a camera. The GL backend realises Fast and Subpixel by multisampling
-/// the target (2x / 4x / 8x for Low / Medium / High quality).
+/// Antialiasing technique of a camera, a full-screen pass over the finished scene: Fast finds
+/// edges by local contrast and resamples across them in one pass; Subpixel detects edges, weighs
+/// each pixel's share of its neighbours by the shape of the edge's ends, then blends (three
+/// passes, sharper). Quality sets how faint an edge is still smoothed and how far along it the
+/// passes search.
 enum class AntialiasingMode { None = 0, Fast = 1, Subpixel = 2 };
 enum class AntialiasingQuality { Low = 0, Medium = 1, High = 2 };
 
-/// What the device profile adapts per camera.
+/// What the device profile adapts per camera. The renderer reads it from the main camera.
 struct CameraRenderData {
     AntialiasingMode antialiasing = AntialiasingMode::None;
     AntialiasingQuality antialiasingQuality = AntialiasingQuality::Low;
-    /// Carried for the quality profile; the renderer has no post-processing stack of its own yet.
+    /// Bloom on what emits light, a soft tone curve on the brightest colours and a light
+    /// vignette. Off, the frame is exactly what it would be without it.
     bool postProcessing = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/GlBackend.h"
 
+#include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
 #include "platform/window/Window.h"
 
@@ -7,6 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -68,25 +72,32 @@ uniform vec3 u_fogColour;
 uniform vec2 u_fogRange;
 uniform float u_outlineWidth;
 uniform vec4 u_outlineColour;
-out vec4 o_colour;
+layout(location = 0) out vec4 o_colour;
+// What glows, for bloom; dropped unless the target has a second colour attachment.
+layout(location = 1) out vec4 o_emission;
 void main() {
     if (u_outlineWidth > 0.0) {
         o_colour = u_outlineColour;
+        o_emission = vec4(0.0, 0.0, 0.0, u_outlineColour.a);
         return;
     }
     vec4 albedo = v_colour * texture(u_baseMap, v_uv);
     vec3 colour = albedo.rgb;
+    vec3 emission = vec3(0.0);
     if (u_unlit == 0) {
         vec3 n = normalize(v_normal);
         float diffuse = max(dot(n, -u_lightDir), 0.0);
         colour = albedo.rgb * (u_ambient + u_lightColour * diffuse);
-        colour += v_emission * texture(u_emissionMap, v_uv).rgb;
+        emission = v_emission * texture(u_emissionMap, v_uv).rgb;
+        colour += emission;
     }
     if (u_fogOn != 0) {
         float keep = clamp((u_fogRange.y - v_depth) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
         colour = mix(u_fogColour, colour, keep);
+        emission *= keep;
     }
     o_colour = vec4(colour, albedo.a);
+    o_emission = vec4(emission, albedo.a);
 }
 )";
 
@@ -110,6 +121,281 @@ in vec4 v_colour;
 uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() { o_colour = v_colour * texture(u_texture, v_uv); }
+)";
+
+// Full-screen passes: one triangle covering the target, uv 0..1 over it.
+const char* kFullscreenVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Bloom source: the emission buffer shrunk to the bloom target with a 4-tap box (each tap a
+// bilinear fetch of four texels, so nothing between the taps is lost).
+const char* kBloomDownFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec2 u_sourceTexel;
+out vec4 o_colour;
+void main() {
+    vec3 sum = texture(u_source, v_uv + u_sourceTexel * vec2(-1.0, -1.0)).rgb
+             + texture(u_source, v_uv + u_sourceTexel * vec2( 1.0, -1.0)).rgb
+             + texture(u_source, v_uv + u_sourceTexel * vec2(-1.0,  1.0)).rgb
+             + texture(u_source, v_uv + u_sourceTexel * vec2( 1.0,  1.0)).rgb;
+    o_colour = vec4(sum * 0.25, 1.0);
+}
+)";
+
+// A 9-tap Gaussian in five bilinear fetches along u_direction (one texel, in uv).
+const char* kBlurFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec2 u_direction;
+out vec4 o_colour;
+void main() {
+    vec3 sum = texture(u_source, v_uv).rgb * 0.2270270270;
+    sum += texture(u_source, v_uv + u_direction * 1.3846153846).rgb * 0.3162162162;
+    sum += texture(u_source, v_uv - u_direction * 1.3846153846).rgb * 0.3162162162;
+    sum += texture(u_source, v_uv + u_direction * 3.2307692308).rgb * 0.0702702703;
+    sum += texture(u_source, v_uv - u_direction * 3.2307692308).rgb * 0.0702702703;
+    o_colour = vec4(sum, 1.0);
+}
+)";
+
+// The scene with its bloom, tone-mapped and lightly vignetted. The curve leaves everything up to
+// the knee as it is and rolls what lies above it (a lit colour plus its glow) softly into 1, so
+// post-processing changes the look of bright parts only.
+const char* kCompositeFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform sampler2D u_bloom;
+uniform float u_bloomIntensity;
+uniform float u_vignette;
+out vec4 o_colour;
+vec3 Shoulder(vec3 x) {
+    const float knee = 0.8;
+    vec3 over = max(x - knee, 0.0);
+    return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+void main() {
+    vec4 scene = texture(u_scene, v_uv);
+    vec3 colour = Shoulder(scene.rgb + texture(u_bloom, v_uv).rgb * u_bloomIntensity);
+    float distance = length((v_uv - 0.5) * 2.0) / 1.41421356;
+    colour *= 1.0 - u_vignette * smoothstep(0.45, 1.0, distance);
+    o_colour = vec4(colour, scene.a);
+}
+)";
+
+// Fast approximate antialiasing: where the local contrast is high, find the edge's direction and
+// its ends along it, then resample across the edge by how far this pixel is from the nearer end;
+// single-pixel detail gets a subpixel blend besides.
+const char* kFxaaFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+uniform float u_threshold;
+uniform float u_thresholdMin;
+uniform float u_subpixel;
+uniform int u_steps;
+out vec4 o_colour;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(vec2 uv) { return Luma(texture(u_source, uv).rgb); }
+float StepScale(int i) { return i < 5 ? 1.0 : i < 6 ? 1.5 : i < 10 ? 2.0 : i < 11 ? 4.0 : 8.0; }
+void main() {
+    vec4 centre = texture(u_source, v_uv);
+    float lM = Luma(centre.rgb);
+    float lN = LumaAt(v_uv + vec2(0.0, u_texel.y));
+    float lS = LumaAt(v_uv - vec2(0.0, u_texel.y));
+    float lE = LumaAt(v_uv + vec2(u_texel.x, 0.0));
+    float lW = LumaAt(v_uv - vec2(u_texel.x, 0.0));
+    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+    float range = lMax - lMin;
+    if (range < max(u_thresholdMin, lMax * u_threshold)) {
+        o_colour = centre;
+        return;
+    }
+    float lNE = LumaAt(v_uv + u_texel);
+    float lSW = LumaAt(v_uv - u_texel);
+    float lNW = LumaAt(v_uv + vec2(-u_texel.x, u_texel.y));
+    float lSE = LumaAt(v_uv + vec2(u_texel.x, -u_texel.y));
+    float edgeH = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
+    float edgeV = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
+    bool horizontal = edgeH >= edgeV;
+
+    float l1 = horizontal ? lS : lW;
+    float l2 = horizontal ? lN : lE;
+    float g1 = abs(l1 - lM);
+    float g2 = abs(l2 - lM);
+    bool towards1 = g1 >= g2;
+    float gradient = 0.25 * max(g1, g2);
+    float across = horizontal ? u_texel.y : u_texel.x;
+    float localAverage = 0.5 * ((towards1 ? l1 : l2) + lM);
+    if (towards1) across = -across;
+
+    vec2 onEdge = v_uv;
+    if (horizontal) onEdge.y += across * 0.5; else onEdge.x += across * 0.5;
+    vec2 along = horizontal ? vec2(u_texel.x, 0.0) : vec2(0.0, u_texel.y);
+    vec2 uv1 = onEdge - along;
+    vec2 uv2 = onEdge + along;
+    float end1 = LumaAt(uv1) - localAverage;
+    float end2 = LumaAt(uv2) - localAverage;
+    bool done1 = abs(end1) >= gradient;
+    bool done2 = abs(end2) >= gradient;
+    for (int i = 1; i < u_steps && !(done1 && done2); ++i) {
+        if (!done1) {
+            uv1 -= along * StepScale(i);
+            end1 = LumaAt(uv1) - localAverage;
+            done1 = abs(end1) >= gradient;
+        }
+        if (!done2) {
+            uv2 += along * StepScale(i);
+            end2 = LumaAt(uv2) - localAverage;
+            done2 = abs(end2) >= gradient;
+        }
+    }
+    float d1 = horizontal ? v_uv.x - uv1.x : v_uv.y - uv1.y;
+    float d2 = horizontal ? uv2.x - v_uv.x : uv2.y - v_uv.y;
+    bool nearer1 = d1 < d2;
+    float offset = 0.5 - min(d1, d2) / (d1 + d2);
+    // Only the end where the luma moves the other way from the centre is the edge's real end.
+    bool rightWay = ((nearer1 ? end1 : end2) < 0.0) != (lM < localAverage);
+    offset = rightWay ? offset : 0.0;
+
+    float average = (2.0 * (lN + lS + lE + lW) + lNE + lNW + lSE + lSW) / 12.0;
+    float sub = clamp(abs(average - lM) / range, 0.0, 1.0);
+    sub = (-2.0 * sub + 3.0) * sub * sub;
+    offset = max(offset, sub * sub * u_subpixel);
+
+    vec2 uv = v_uv;
+    if (horizontal) uv.y += offset * across; else uv.x += offset * across;
+    o_colour = vec4(texture(u_source, uv).rgb, centre.a);
+}
+)";
+
+// Subpixel morphological antialiasing, first pass: where the luma steps between a pixel and its
+// left (r) or lower (g) neighbour by more than the threshold.
+const char* kSmaaEdgesFragment = R"(#version 330 core
+uniform sampler2D u_source;
+uniform float u_threshold;
+out vec4 o_edges;
+float Luma(ivec2 p) {
+    ivec2 size = textureSize(u_source, 0);
+    return dot(texelFetch(u_source, clamp(p, ivec2(0), size - 1), 0).rgb, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    float l = Luma(p);
+    float left = p.x > 0 ? step(u_threshold, abs(l - Luma(p - ivec2(1, 0)))) : 0.0;
+    float below = p.y > 0 ? step(u_threshold, abs(l - Luma(p - ivec2(0, 1)))) : 0.0;
+    o_edges = vec4(left, below, 0.0, 1.0);
+}
+)";
+
+// Second pass: for each edge a pixel owns (on its left or below it), follow the edge both ways
+// up to u_maxSteps pixels and look at how its ends turn. An end that turns into one side's row
+// (or column) means the real outline crosses the edge's middle and runs into that side towards
+// the end; the pixels of that side get the share of the other side's colour that the outline
+// cuts off, from a half pixel at the end down to nothing at the middle.
+//   r  this pixel takes from the one below     g  the one below takes from this pixel
+//   b  this pixel takes from the one left      a  the one left takes from this pixel
+const char* kSmaaWeightsFragment = R"(#version 330 core
+uniform sampler2D u_edges;
+uniform int u_maxSteps;
+out vec4 o_weights;
+ivec2 g_size;
+vec2 Edge(ivec2 p) {
+    if (p.x < 0 || p.y < 0 || p.x >= g_size.x || p.y >= g_size.y) return vec2(0.0);
+    return texelFetch(u_edges, p, 0).rg;
+}
+// Coverage at `from` pixels from an end whose turn is `turn` (0 none), when the other end turns too.
+float Share(int turn, int from, int length, bool bothEnds) {
+    if (turn == 0) return 0.0;
+    float span = bothEnds ? float(length) * 0.5 : float(length);
+    return max(0.0, 0.5 * (1.0 - (float(from) + 0.5) / span));
+}
+int Turn(bool own, bool other, bool searched) {
+    if (!searched || own == other) return 0;
+    return own ? 1 : -1;
+}
+void main() {
+    g_size = textureSize(u_edges, 0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec2 e = Edge(p);
+    vec4 w = vec4(0.0);
+    if (e.g > 0.5) {
+        int dl = 0;
+        while (dl < u_maxSteps && Edge(p + ivec2(-dl - 1, 0)).g > 0.5) ++dl;
+        int dr = 0;
+        while (dr < u_maxSteps && Edge(p + ivec2(dr + 1, 0)).g > 0.5) ++dr;
+        int xl = p.x - dl;
+        int xr = p.x + dr + 1;
+        int left = Turn(Edge(ivec2(xl, p.y)).r > 0.5, Edge(ivec2(xl, p.y - 1)).r > 0.5, dl < u_maxSteps);
+        int right = Turn(Edge(ivec2(xr, p.y)).r > 0.5, Edge(ivec2(xr, p.y - 1)).r > 0.5, dr < u_maxSteps);
+        int length = dl + dr + 1;
+        bool both = left != 0 && right != 0;
+        float fromLeft = Share(left, dl, length, both);
+        float fromRight = Share(right, dr, length, both);
+        w.r += (left == 1 ? fromLeft : 0.0) + (right == 1 ? fromRight : 0.0);
+        w.g += (left == -1 ? fromLeft : 0.0) + (right == -1 ? fromRight : 0.0);
+    }
+    if (e.r > 0.5) {
+        int dd = 0;
+        while (dd < u_maxSteps && Edge(p + ivec2(0, -dd - 1)).r > 0.5) ++dd;
+        int du = 0;
+        while (du < u_maxSteps && Edge(p + ivec2(0, du + 1)).r > 0.5) ++du;
+        int yb = p.y - dd;
+        int yt = p.y + du + 1;
+        int bottom = Turn(Edge(ivec2(p.x, yb)).g > 0.5, Edge(ivec2(p.x - 1, yb)).g > 0.5, dd < u_maxSteps);
+        int top = Turn(Edge(ivec2(p.x, yt)).g > 0.5, Edge(ivec2(p.x - 1, yt)).g > 0.5, du < u_maxSteps);
+        int length = dd + du + 1;
+        bool both = bottom != 0 && top != 0;
+        float fromBottom = Share(bottom, dd, length, both);
+        float fromTop = Share(top, du, length, both);
+        w.b += (bottom == 1 ? fromBottom : 0.0) + (top == 1 ? fromTop : 0.0);
+        w.a += (bottom == -1 ? fromBottom : 0.0) + (top == -1 ? fromTop : 0.0);
+    }
+    o_weights = w;
+}
+)";
+
+// Third pass: each pixel mixes in its neighbours by the shares the second pass gave it, its own
+// (the edges it owns) and those of the pixels above and to the right (the edges they own with it).
+const char* kSmaaBlendFragment = R"(#version 330 core
+uniform sampler2D u_source;
+uniform sampler2D u_weights;
+out vec4 o_colour;
+ivec2 g_size;
+vec4 Colour(ivec2 p) { return texelFetch(u_source, clamp(p, ivec2(0), g_size - 1), 0); }
+vec4 Weights(ivec2 p) {
+    if (p.x >= g_size.x || p.y >= g_size.y) return vec4(0.0);
+    return texelFetch(u_weights, p, 0);
+}
+void main() {
+    g_size = textureSize(u_source, 0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 own = Weights(p);
+    float below = own.r;
+    float above = Weights(p + ivec2(0, 1)).g;
+    float left = own.b;
+    float right = Weights(p + ivec2(1, 0)).a;
+    vec4 centre = Colour(p);
+    float total = below + above + left + right;
+    if (total <= 0.0) {
+        o_colour = centre;
+        return;
+    }
+    vec3 mixed = Colour(p - ivec2(0, 1)).rgb * below + Colour(p + ivec2(0, 1)).rgb * above +
+                 Colour(p - ivec2(1, 0)).rgb * left + Colour(p + ivec2(1, 0)).rgb * right;
+    if (total > 1.0) {
+        mixed /= total;
+        total = 1.0;
+    }
+    o_colour = vec4(centre.rgb * (1.0 - total) + mixed, centre.a);
+}
 )";
 
 GLuint Compile(GLenum type, const char* source, const char* what) {
@@ -172,6 +458,61 @@ void MeshAttributes() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, colour)));
 }
 
+// Graphics memory as the driver reports it: the dedicated memory (NVIDIA's extension, which Mesa's
+// drivers for discrete cards offer too), else the texture memory free now (AMD's).
+std::optional<int> DriverGraphicsMemoryMB() {
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        constexpr GLenum kDedicatedVideoMemoryKb = 0x9047;
+        GLint kilobytes = 0;
+        glGetIntegerv(kDedicatedVideoMemoryKb, &kilobytes);
+        if (kilobytes > 0) return kilobytes / 1024;
+    }
+    if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        constexpr GLenum kTextureFreeMemory = 0x87FC;
+        GLint info[4] = {};
+        glGetIntegerv(kTextureFreeMemory, info);
+        if (info[0] > 0) return info[0] / 1024;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return std::nullopt;
+}
+
+struct AaTuning {
+    float threshold;
+    float thresholdMin;  // fast AA only
+    float subpixel;      // fast AA only
+    int steps;
+};
+
+// Fast AA: contrast needed (relative, absolute), subpixel blend, search steps along the edge.
+AaTuning FastTuning(AntialiasingQuality quality) {
+    switch (quality) {
+        case AntialiasingQuality::Low: return {0.25f, 0.0833f, 0.5f, 4};
+        case AntialiasingQuality::Medium: return {0.166f, 0.0625f, 0.75f, 8};
+        case AntialiasingQuality::High: return {0.125f, 0.0312f, 0.75f, 12};
+    }
+    return {0.25f, 0.0833f, 0.5f, 4};
+}
+
+// Subpixel AA: luma step that makes an edge, pixels searched each way along it.
+AaTuning SubpixelTuning(AntialiasingQuality quality) {
+    switch (quality) {
+        case AntialiasingQuality::Low: return {0.15f, 0.0f, 0.0f, 4};
+        case AntialiasingQuality::Medium: return {0.1f, 0.0f, 0.0f, 8};
+        case AntialiasingQuality::High: return {0.05f, 0.0f, 0.0f, 16};
+    }
+    return {0.15f, 0.0f, 0.0f, 4};
+}
+
+constexpr float kBloomIntensity = 0.8f;
+constexpr float kVignette = 0.25f;
+
+void SetSamplers(GLuint program, std::initializer_list<std::pair<const char*, int>> units) {
+    glUseProgram(program);
+    for (const auto& [name, unit] : units) glUniform1i(glGetUniformLocation(program, name), unit);
+}
+
 }  // namespace
 
 GlBackend::GlBackend(Window& window) : m_window(window) {
@@ -186,6 +527,22 @@ GlBackend::GlBackend(Window& window) : m_window(window) {
            at("u_outlineCentre"), at("u_outlineColour"), at("u_viewport"), at("u_baseMap"), at("u_emissionMap")};
     m_uiScreen = glGetUniformLocation(m_ui, "u_screen");
     m_uiTexture = glGetUniformLocation(m_ui, "u_texture");
+    m_post.bloomDown = Link(kFullscreenVertex, kBloomDownFragment, "bloom");
+    m_post.blur = Link(kFullscreenVertex, kBlurFragment, "blur");
+    m_post.composite = Link(kFullscreenVertex, kCompositeFragment, "post-processing");
+    m_post.fxaa = Link(kFullscreenVertex, kFxaaFragment, "fast antialiasing");
+    m_post.smaaEdges = Link(kFullscreenVertex, kSmaaEdgesFragment, "edge detection");
+    m_post.smaaWeights = Link(kFullscreenVertex, kSmaaWeightsFragment, "blending weights");
+    m_post.smaaBlend = Link(kFullscreenVertex, kSmaaBlendFragment, "neighbourhood blending");
+    SetSamplers(m_post.bloomDown, {{"u_source", 0}});
+    SetSamplers(m_post.blur, {{"u_source", 0}});
+    SetSamplers(m_post.composite, {{"u_scene", 0}, {"u_bloom", 1}});
+    SetSamplers(m_post.fxaa, {{"u_source", 0}});
+    SetSamplers(m_post.smaaEdges, {{"u_source", 0}});
+    SetSamplers(m_post.smaaWeights, {{"u_edges", 0}});
+    SetSamplers(m_post.smaaBlend, {{"u_source", 0}, {"u_weights", 1}});
+    glUseProgram(0);
+    glGenVertexArrays(1, &m_fullscreenVao);
 
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_dynamicVao);
@@ -216,8 +573,11 @@ GlBackend::GlBackend(Window& window) : m_window(window) {
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         throw std::runtime_error("GL error " + std::to_string(error) + " while setting up the renderer");
     }
-    Log::Info("Renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const std::optional<int> memory = DriverGraphicsMemoryMB();
+    if (memory) DeviceInfo::SetDetectedGraphicsMemoryMB(memory);
+    Log::Info("Renderer: {} ({}), {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              memory ? std::to_string(*memory) + " MB of graphics memory" : "graphics memory not reported");
 }
 
 GlBackend::~GlBackend() {
@@ -227,9 +587,12 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [_, t] : m_textures) glDeleteTextures(1, &t.id);
-    DestroyTarget(m_scene);
-    DestroyTarget(m_resolve);
-    DestroyTarget(m_screen);
+    for (Target* target : {&m_scene, &m_resolve, &m_screen, &m_bloomA, &m_bloomB, &m_composite, &m_aa, &m_edges, &m_weights})
+        DestroyTarget(*target);
+    for (GLuint program : {m_post.bloomDown, m_post.blur, m_post.composite, m_post.fxaa, m_post.smaaEdges,
+                           m_post.smaaWeights, m_post.smaaBlend})
+        glDeleteProgram(program);
+    glDeleteVertexArrays(1, &m_fullscreenVao);
     glDeleteTextures(1, &m_white);
     glDeleteBuffers(1, &m_instanceVbo);
     glDeleteVertexArrays(1, &m_dynamicVao);
@@ -244,29 +607,58 @@ GlBackend::~GlBackend() {
 
 void GlBackend::DestroyTarget(Target& target) {
     if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
-    if (target.colour) glDeleteRenderbuffers(1, &target.colour);
+    for (GLuint* colour : {&target.colour, &target.emission}) {
+        if (!*colour) continue;
+        if (target.textures) glDeleteTextures(1, colour);
+        else glDeleteRenderbuffers(1, colour);
+    }
     if (target.depth) glDeleteRenderbuffers(1, &target.depth);
     target = Target{};
 }
 
-void GlBackend::EnsureTarget(Target& target, glm::ivec2 size, int samples) {
-    samples = std::clamp(samples, 1, std::max(1, static_cast<int>(m_maxSamples)));
-    if (target.fbo && target.size == size && target.samples == samples) return;
+void GlBackend::EnsureTarget(Target& target, glm::ivec2 size, const TargetSpec& spec) {
+    const int samples = spec.textures ? 1 : std::clamp(spec.samples, 1, std::max(1, static_cast<int>(m_maxSamples)));
+    if (target.fbo && target.size == size && target.samples == samples && target.textures == spec.textures &&
+        target.withEmission == spec.withEmission && target.withDepth == spec.withDepth && target.format == spec.format)
+        return;
     DestroyTarget(target);
     target.size = size;
     target.samples = samples;
+    target.textures = spec.textures;
+    target.withEmission = spec.withEmission;
+    target.withDepth = spec.withDepth;
+    target.format = spec.format;
     glGenFramebuffers(1, &target.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glGenRenderbuffers(1, &target.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.colour);
-    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
-    glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    auto attach = [&](GLuint& id, GLenum attachment) {
+        if (spec.textures) {
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(spec.format), size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, id, 0);
+        } else {
+            glGenRenderbuffers(1, &id);
+            glBindRenderbuffer(GL_RENDERBUFFER, id);
+            if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, spec.format, size.x, size.y);
+            else glRenderbufferStorage(GL_RENDERBUFFER, spec.format, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, id);
+        }
+    };
+    attach(target.colour, GL_COLOR_ATTACHMENT0);
+    if (spec.withEmission) attach(target.emission, GL_COLOR_ATTACHMENT1);
+    const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(spec.withEmission ? 2 : 1, buffers);
+    if (spec.withDepth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("Renderer: a {}x{} target with {} samples is not usable", size.x, size.y, samples);
     }
@@ -355,6 +747,7 @@ int GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, glm::i
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ClearEmission();
     } else if (pass.clear == CameraClearFlags::DepthOnly) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -467,9 +860,12 @@ int GlBackend::Render(const RenderFrame& frame) {
     const glm::ivec2 screen = glm::max(frame.size, glm::ivec2(1));
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(screen) * frame.renderScale), glm::ivec2(1));
     const int samples = std::clamp(frame.msaaSamples, 1, std::max(1, static_cast<int>(m_maxSamples)));
-    EnsureTarget(m_screen, screen, 1);
-    const bool direct = samples == 1 && scaled == screen;
-    if (!direct) EnsureTarget(m_scene, scaled, samples);
+    const bool post = frame.postProcessing;
+    const bool passes = post || frame.antialiasing != AntialiasingMode::None;
+    EnsureTarget(m_screen, screen, {});
+    const bool direct = samples == 1 && scaled == screen && !passes;
+    // Full-screen passes read the scene as textures; a multisampled scene is resolved into them.
+    if (!direct) EnsureTarget(m_scene, scaled, {samples, passes && samples == 1, post, true});
     Target& sceneTarget = direct ? m_screen : m_scene;
 
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
@@ -492,6 +888,7 @@ int GlBackend::Render(const RenderFrame& frame) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+    m_drawingEmission = sceneTarget.withEmission;
     glViewport(0, 0, sceneTarget.size.x, sceneTarget.size.y);
     glDisable(GL_SCISSOR_TEST);
     if (samples > 1) glEnable(GL_MULTISAMPLE);
@@ -501,22 +898,34 @@ int GlBackend::Render(const RenderFrame& frame) {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ClearEmission();
     }
     for (const CameraPass& pass : frame.passes) calls += DrawPass(frame, pass, sceneTarget.size);
+    m_drawingEmission = false;
 
     if (!direct) {
-        if (samples > 1 && scaled != screen) {
-            EnsureTarget(m_resolve, scaled, 1);
+        Target* result = &m_scene;
+        if (samples > 1 && (passes || scaled != screen)) {
+            EnsureTarget(m_resolve, scaled, {1, passes, post, false});
             glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolve.fbo);
             glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, scaled.x, scaled.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolve.fbo);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.fbo);
+            if (post) {
+                const GLenum emissionOnly[] = {GL_NONE, GL_COLOR_ATTACHMENT1};
+                glReadBuffer(GL_COLOR_ATTACHMENT1);
+                glDrawBuffers(2, emissionOnly);
+                glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, scaled.x, scaled.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+                glReadBuffer(GL_COLOR_ATTACHMENT0);
+                glDrawBuffers(2, both);
+            }
+            result = &m_resolve;
         }
+        if (passes) result = &PostProcess(frame, *result, calls);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, result->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screen.fbo);
-        glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
-                          scaled == screen ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, result->size.x, result->size.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT,
+                          result->size == screen ? GL_NEAREST : GL_LINEAR);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_screen.fbo);
@@ -534,6 +943,93 @@ int GlBackend::Render(const RenderFrame& frame) {
     if (GLenum error = glGetError(); error != GL_NO_ERROR) Log::Error("Renderer: GL error {} in a frame", error);
     if (++m_frame % 120 == 0) Purge();
     return calls;
+}
+
+void GlBackend::ClearEmission() {
+    if (!m_drawingEmission) return;
+    const GLfloat black[] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 1, black);
+}
+
+void GlBackend::Fullscreen(Target& target, GLuint source) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.size.x, target.size.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+GlBackend::Target& GlBackend::PostProcess(const RenderFrame& frame, Target& scene, int& calls) {
+    const TargetSpec plain{1, true, false, false};
+    const glm::ivec2 size = scene.size;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(m_fullscreenVao);
+    Target* current = &scene;
+
+    if (frame.postProcessing) {
+        const int divisor = std::clamp(frame.bloomDivisor, 2, 8);
+        const glm::ivec2 bloomSize = glm::max(size / divisor, glm::ivec2(1));
+        EnsureTarget(m_bloomA, bloomSize, plain);
+        EnsureTarget(m_bloomB, bloomSize, plain);
+        EnsureTarget(m_composite, size, plain);
+        glUseProgram(m_post.bloomDown);
+        // Taps a quarter of the divisor away from the centre, each a bilinear fetch: together they
+        // cover the source texels under one bloom texel (all of them up to a divisor of 4).
+        const glm::vec2 tap = glm::vec2(0.25f * static_cast<float>(divisor)) / glm::vec2(size);
+        glUniform2f(glGetUniformLocation(m_post.bloomDown, "u_sourceTexel"), tap.x, tap.y);
+        Fullscreen(m_bloomA, scene.emission);
+        glUseProgram(m_post.blur);
+        const GLint direction = glGetUniformLocation(m_post.blur, "u_direction");
+        glUniform2f(direction, 1.0f / static_cast<float>(bloomSize.x), 0.0f);
+        Fullscreen(m_bloomB, m_bloomA.colour);
+        glUniform2f(direction, 0.0f, 1.0f / static_cast<float>(bloomSize.y));
+        Fullscreen(m_bloomA, m_bloomB.colour);
+        glUseProgram(m_post.composite);
+        glUniform1f(glGetUniformLocation(m_post.composite, "u_bloomIntensity"), kBloomIntensity);
+        glUniform1f(glGetUniformLocation(m_post.composite, "u_vignette"), kVignette);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_bloomA.colour);
+        Fullscreen(m_composite, current->colour);
+        calls += 4;
+        current = &m_composite;
+    }
+
+    if (frame.antialiasing == AntialiasingMode::Fast) {
+        const AaTuning tuning = FastTuning(frame.antialiasingQuality);
+        EnsureTarget(m_aa, size, plain);
+        glUseProgram(m_post.fxaa);
+        glUniform2f(glGetUniformLocation(m_post.fxaa, "u_texel"), 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+        glUniform1f(glGetUniformLocation(m_post.fxaa, "u_threshold"), tuning.threshold);
+        glUniform1f(glGetUniformLocation(m_post.fxaa, "u_thresholdMin"), tuning.thresholdMin);
+        glUniform1f(glGetUniformLocation(m_post.fxaa, "u_subpixel"), tuning.subpixel);
+        glUniform1i(glGetUniformLocation(m_post.fxaa, "u_steps"), tuning.steps);
+        Fullscreen(m_aa, current->colour);
+        calls += 1;
+        current = &m_aa;
+    } else if (frame.antialiasing == AntialiasingMode::Subpixel) {
+        const AaTuning tuning = SubpixelTuning(frame.antialiasingQuality);
+        EnsureTarget(m_edges, size, plain);
+        EnsureTarget(m_weights, size, plain);
+        EnsureTarget(m_aa, size, plain);
+        glUseProgram(m_post.smaaEdges);
+        glUniform1f(glGetUniformLocation(m_post.smaaEdges, "u_threshold"), tuning.threshold);
+        Fullscreen(m_edges, current->colour);
+        glUseProgram(m_post.smaaWeights);
+        glUniform1i(glGetUniformLocation(m_post.smaaWeights, "u_maxSteps"), tuning.steps);
+        Fullscreen(m_weights, m_edges.colour);
+        glUseProgram(m_post.smaaBlend);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_weights.colour);
+        Fullscreen(m_aa, current->colour);
+        calls += 3;
+        current = &m_aa;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return *current;
 }
 
 void GlBackend::Purge() {

@@ -1,7 +1,16 @@
 #pragma once
 // The OpenGL 3.3 core backend. It draws each frame into its own framebuffer at screen size (so a
-// screenshot reads the same pixels whatever the window does), multisampled and/or scaled when the
-// pipeline asks for it, then copies the result to the window. Needs the window's context current.
+// screenshot reads the same pixels whatever the window does), then copies the result to the
+// window. Needs the window's context current.
+//
+// A frame that asks for nothing more is drawn straight into that framebuffer. Otherwise the scene
+// is drawn at the pipeline's scale (multisampled when it asks) into textures, and full-screen
+// passes follow at that scale before the result is stretched to the screen:
+//   post-processing   the emission the lit shader writes to a second target is shrunk, blurred
+//                     (bloom), added to the scene, tone-mapped and vignetted (4 passes)
+//   fast AA           one pass (FXAA)
+//   subpixel AA       edge detection, blending weights, neighbourhood blending (3 passes)
+// The interface is drawn afterwards at the screen's own resolution, untouched by any of them.
 
 #include "platform/render/RenderFrame.h"
 
@@ -9,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace platform {
@@ -28,10 +38,26 @@ public:
     Image ReadPixels() override;
 
 private:
+    /// A framebuffer: colour (and, for the scene, emission) as renderbuffers or, single-sampled,
+    /// as textures later passes read; depth only where the scene is drawn.
     struct Target {
-        GLuint fbo = 0, colour = 0, depth = 0;
+        GLuint fbo = 0, colour = 0, emission = 0, depth = 0;
         glm::ivec2 size{0, 0};
         int samples = 0;
+        bool textures = false;
+        bool withEmission = false;
+        bool withDepth = true;
+        GLenum format = GL_RGBA8;
+    };
+    struct TargetSpec {
+        int samples = 1;
+        bool textures = false;
+        bool withEmission = false;
+        bool withDepth = true;
+        GLenum format = GL_RGBA8;
+    };
+    struct PostPrograms {
+        GLuint bloomDown = 0, blur = 0, composite = 0, fxaa = 0, smaaEdges = 0, smaaWeights = 0, smaaBlend = 0;
     };
     struct GpuMesh {
         std::weak_ptr<Mesh> owner;
@@ -49,7 +75,7 @@ private:
         GLint outlineWidth, outlineCentre, outlineColour, viewport, baseMap, emissionMap;
     };
 
-    void EnsureTarget(Target& target, glm::ivec2 size, int samples);
+    void EnsureTarget(Target& target, glm::ivec2 size, const TargetSpec& spec);
     void DestroyTarget(Target& target);
     GpuMesh& MeshFor(const MeshPtr& mesh);
     GLuint TextureFor(const ImagePtr& image, GLuint fallback);
@@ -57,6 +83,13 @@ private:
     void SetConstantInstance();
     int DrawPass(const RenderFrame& frame, const CameraPass& pass, glm::ivec2 viewport);
     int DrawUi(const RenderFrame& frame);
+    /// Runs the frame's full-screen passes on `scene` (a texture target at the scaled size) and
+    /// returns the target holding the result; adds the passes drawn to `calls`.
+    Target& PostProcess(const RenderFrame& frame, Target& scene, int& calls);
+    /// One full-screen pass into `target` reading `source` on texture unit 0.
+    void Fullscreen(Target& target, GLuint source);
+    /// The sky's colour must not glow: the emission target is cleared to black, not to it.
+    void ClearEmission();
     void Purge();
 
     Window& m_window;
@@ -69,10 +102,14 @@ private:
     GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     GLuint m_white = 0;
     GLint m_maxSamples = 1;
+    PostPrograms m_post;
+    GLuint m_fullscreenVao = 0;
     Target m_scene, m_resolve, m_screen;
+    Target m_bloomA, m_bloomB, m_composite, m_aa, m_edges, m_weights;
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::unordered_map<const Image*, GpuTexture> m_textures;
     std::uint64_t m_frame = 0;
+    bool m_drawingEmission = false;
 };
 
 }  // namespace platform

@@ -11,8 +11,15 @@ void RenderFrame::Clear() {
     ui.Clear();
 }
 
+int RenderFrame::FullscreenPasses() const {
+    int passes = postProcessing ? 4 : 0;
+    if (antialiasing == AntialiasingMode::Fast) passes += 1;
+    if (antialiasing == AntialiasingMode::Subpixel) passes += 3;
+    return passes;
+}
+
 int RenderFrame::DrawCalls() const {
-    int calls = 0;
+    int calls = FullscreenPasses();
     for (const DrawBatch& b : batches)
         if (b.instanceCount > 0 || b.indexCount > 0) ++calls;
     for (const UiDrawList::Batch& b : ui.batches)

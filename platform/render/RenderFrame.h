@@ -95,9 +95,18 @@ struct RenderFrame {
     UiDrawList ui;
     int msaaSamples = 1;
     float renderScale = 1.0f;
+    /// The main camera's antialiasing and post-processing (CameraRenderData).
+    AntialiasingMode antialiasing = AntialiasingMode::None;
+    AntialiasingQuality antialiasingQuality = AntialiasingQuality::Low;
+    bool postProcessing = false;
+    int bloomDivisor = 4;
 
     void Clear();
-    /// The draw calls a backend issues for this frame: one per batch and per interface batch.
+    /// Full-screen passes after the scene: 4 for post-processing, 1 for fast and 3 for subpixel
+    /// antialiasing.
+    int FullscreenPasses() const;
+    /// The draw calls a backend issues for this frame: one per batch, per full-screen pass and per
+    /// interface batch.
     int DrawCalls() const;
 };
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <cmath>
 #include <exception>
 
@@ -43,6 +44,13 @@ bool OnLayer(const Camera& camera, const GameObject& object) {
     return layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1u) != 0;
 }
 
+// Processor time of this thread: what building a frame costs, however busy the machine is.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 ImagePtr MakeDisc() {
     constexpr int kSize = 32;
     auto image = std::make_shared<Image>(kSize, kSize, glm::u8vec4(255, 255, 255, 0));
@@ -56,16 +64,6 @@ ImagePtr MakeDisc() {
         }
     }
     return image;
-}
-
-int SamplesFor(const CameraRenderData& data) {
-    if (data.antialiasing == AntialiasingMode::None) return 1;
-    switch (data.antialiasingQuality) {
-        case AntialiasingQuality::Low: return 2;
-        case AntialiasingQuality::Medium: return 4;
-        case AntialiasingQuality::High: return 8;
-    }
-    return 1;
 }
 
 }  // namespace
@@ -129,6 +127,7 @@ void RenderSystem::RunOverlayProviders() {
 }
 
 void RenderSystem::Render() {
+    const double buildStart = ThreadCpuSeconds();
     m_frame.Clear();
     m_frame.size = Screen::Size();
     m_frame.fog = m_fog;
@@ -142,8 +141,14 @@ void RenderSystem::Render() {
     }
     m_frame.msaaSamples = m_pipeline ? std::clamp(m_pipeline->msaaSamples, 1, 8) : 1;
     m_frame.renderScale = m_pipeline ? std::clamp(m_pipeline->renderScale, 0.25f, 2.0f) : 1.0f;
-    if (const Camera* main = Camera::Main(); main && main->renderData.antialiasing != AntialiasingMode::None) {
-        m_frame.msaaSamples = SamplesFor(main->renderData);
+    m_frame.bloomDivisor = m_pipeline ? std::clamp(m_pipeline->bloomDivisor, 2, 8) : 4;
+    if (const Camera* main = Camera::Main()) {
+        m_frame.antialiasing = main->renderData.antialiasing;
+        m_frame.antialiasingQuality = main->renderData.antialiasingQuality;
+        m_frame.postProcessing = main->renderData.postProcessing;
+    } else {
+        m_frame.antialiasing = AntialiasingMode::None;
+        m_frame.postProcessing = false;
     }
 
     std::vector<const Camera*> bases;
@@ -162,6 +167,7 @@ void RenderSystem::Render() {
         }
     }
     RunOverlayProviders();
+    m_buildSeconds = ThreadCpuSeconds() - buildStart;
     m_drawCalls = m_backend->Render(m_frame);
     ++m_frames;
 }
@@ -249,8 +255,10 @@ void RenderSystem::FlushGroups(bool transparent) {
 
 void RenderSystem::AddOutlines(const Camera& camera, const glm::mat4& viewProjection) {
     const Frustum frustum(viewProjection);
+    const float widthScale = m_pipeline ? std::clamp(m_pipeline->outlineScale, 0.0f, 4.0f) : 1.0f;
     for (const Outline* outline : RenderRegistry::Outlines()) {
-        if (!outline->IsAlive() || outline->width <= 0.0f) continue;
+        const float width = std::min(outline->width, 32.0f) * widthScale;
+        if (!outline->IsAlive() || width <= 0.0f) continue;
         for (const MeshRenderer* r : outline->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
             if (!r->IsAlive() || !r->IsActiveAndEnabled() || !r->GetMesh() || r->GetMesh()->indices.empty()) continue;
             if (!OnLayer(camera, r->GetGameObject())) continue;
@@ -259,7 +267,7 @@ void RenderSystem::AddOutlines(const Camera& camera, const glm::mat4& viewProjec
             batch.kind = DrawKind::Outline;
             batch.mesh = r->GetMesh();
             batch.outlineColor = outline->color;
-            batch.outlineWidth = std::min(outline->width, 32.0f);
+            batch.outlineWidth = width;
             batch.firstInstance = static_cast<std::uint32_t>(m_frame.instances.size());
             batch.instanceCount = 1;
             m_frame.instances.push_back({model, outline->color, {0, 0, 0, 1}});
@@ -311,8 +319,20 @@ void RenderSystem::AddTrails(const Camera& camera) {
 
 void RenderSystem::AddParticles(const Camera& camera) {
     const glm::mat4 facing = glm::mat4_cast(camera.GetTransform().GetRotation());
+    auto shown = [&](const ParticleSystem* system) {
+        return system->IsAlive() && system->ParticleCount() > 0 && OnLayer(camera, system->GetGameObject());
+    };
+    // Over budget, every system keeps every stride-th particle: all bursts stay visible, thinner.
+    std::size_t stride = 1;
+    if (const int budget = m_pipeline ? m_pipeline->particleBudget : 0; budget > 0) {
+        std::size_t total = 0;
+        for (const ParticleSystem* system : RenderRegistry::ParticleSystems())
+            if (shown(system)) total += system->ParticleCount();
+        const auto limit = static_cast<std::size_t>(budget);
+        stride = std::max<std::size_t>(1, (total + limit - 1) / limit);
+    }
     for (const ParticleSystem* system : RenderRegistry::ParticleSystems()) {
-        if (!system->IsAlive() || system->ParticleCount() == 0 || !OnLayer(camera, system->GetGameObject())) continue;
+        if (!shown(system)) continue;
         const Material* material = system->GetSharedMaterial().get();
         const glm::vec4 tint = material ? material->GetBaseColor() : glm::vec4(1.0f);
         DrawBatch batch;
@@ -327,7 +347,9 @@ void RenderSystem::AddParticles(const Camera& camera) {
         batch.transparent = true;
         batch.unlit = true;
         batch.firstInstance = static_cast<std::uint32_t>(m_frame.instances.size());
+        std::size_t index = 0;
         for (const Particle& p : system->Particles()) {
+            if (index++ % stride != 0) continue;
             const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             const float size = p.size * glm::mix(1.0f, system->endSizeFactor, life);
             glm::vec4 colour = p.colour * tint;
@@ -338,7 +360,7 @@ void RenderSystem::AddParticles(const Camera& camera) {
             model[3] = glm::vec4(p.position, 1.0f);
             m_frame.instances.push_back({model, colour, {0, 0, 0, 1}});
         }
-        batch.instanceCount = static_cast<std::uint32_t>(system->ParticleCount());
+        batch.instanceCount = static_cast<std::uint32_t>(m_frame.instances.size()) - batch.firstInstance;
         m_instances += batch.instanceCount;
         m_frame.batches.push_back(std::move(batch));
     }

@@ -61,6 +61,9 @@ public:
 
     /// Draw calls of the last rendered frame (what the null backend would have issued).
     int DrawCallsLastFrame() const { return m_drawCalls; }
+    /// Seconds of this thread's processor time the last frame took to gather and batch, before the
+    /// backend got it (what the frame costs the game's thread apart from drawing).
+    double BuildSecondsLastFrame() const { return m_buildSeconds; }
     /// Mesh instances drawn in the last frame, after culling.
     std::size_t InstancesLastFrame() const { return m_instances; }
     std::uint64_t FramesRendered() const { return m_frames; }
@@ -112,6 +115,7 @@ private:
     int m_drawCalls = 0;
     std::size_t m_instances = 0;
     std::uint64_t m_frames = 0;
+    double m_buildSeconds = 0.0;
 };
 
 }  // namespace platform

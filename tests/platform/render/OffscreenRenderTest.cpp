@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ImageIo.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 
 using namespace platform;
@@ -313,6 +316,108 @@ TEST_F(OffscreenRenderTest, ScreenshotWritesThePixelsOfTheLastFrame) {
     EXPECT_FALSE(Screenshot::Save(*renderer, std::string(TARNHOLD_TEST_BINARY_DIR) + "/no/such/dir/x.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no/such/dir"));
     std::filesystem::remove(path);
+}
+
+// Pixels that are neither of two colours (beyond a tolerance per channel): what smoothing makes.
+static int Intermediate(const Image& image, glm::u8vec4 a, glm::u8vec4 b, int tolerance = 12) {
+    auto near = [&](glm::u8vec4 p, glm::u8vec4 q) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(p[c]) - int(q[c])) > tolerance) return false;
+        return true;
+    };
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!near(image.At(x, y), a) && !near(image.At(x, y), b)) ++count;
+    return count;
+}
+
+struct AaCase {
+    AntialiasingMode mode;
+    AntialiasingQuality quality;
+};
+
+static std::string AaCaseName(const AaCase& c) {
+    static const char* const kQuality[] = {"Low", "Medium", "High"};
+    return std::string(c.mode == AntialiasingMode::Fast ? "Fast" : "Subpixel") + kQuality[static_cast<int>(c.quality)];
+}
+
+class AntialiasingTest : public OffscreenRenderTest, public ::testing::WithParamInterface<AaCase> {};
+
+TEST_P(AntialiasingTest, ATiltedEdgeGainsIntermediateColoursOnlyAlongIt) {
+    // Luma-based techniques need luma contrast: pale yellow on the dark blue background.
+    MeshRenderer& box = Box(MakeMaterial("Pale", {1, 1, 0.5f, 1}), {0, 0, 0}, {1.6f, 1.6f, 1});
+    box.GetTransform().SetEulerAngles({0, 0, 17});
+    const Image hard = Frame();
+    const glm::u8vec4 inside = hard.At(kWidth / 2, kHeight / 2);
+    const glm::u8vec4 outside = hard.At(1, 1);
+    ASSERT_EQ(Intermediate(hard, inside, outside), 0) << "without antialiasing the edge is a hard step";
+
+    camera->renderData.antialiasing = GetParam().mode;
+    camera->renderData.antialiasingQuality = GetParam().quality;
+    const Image smooth = Frame();
+    // The box's outline runs about 2 x (50 + 50) pixels here; a good share of them must blend.
+    EXPECT_GT(Intermediate(smooth, inside, outside), 40);
+    EXPECT_EQ(smooth.At(kWidth / 2, kHeight / 2), inside) << "the inside of the face is left alone";
+    EXPECT_EQ(smooth.At(1, 1), outside);
+    EXPECT_EQ(smooth.At(kWidth - 2, kHeight - 2), hard.At(kWidth - 2, kHeight - 2));
+    EXPECT_EQ(renderer->DrawCallsLastFrame(), renderer->LastFrame().DrawCalls());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Techniques, AntialiasingTest,
+    ::testing::Values(AaCase{AntialiasingMode::Fast, AntialiasingQuality::Low}, AaCase{AntialiasingMode::Fast, AntialiasingQuality::Medium},
+                      AaCase{AntialiasingMode::Fast, AntialiasingQuality::High},
+                      AaCase{AntialiasingMode::Subpixel, AntialiasingQuality::Low},
+                      AaCase{AntialiasingMode::Subpixel, AntialiasingQuality::Medium},
+                      AaCase{AntialiasingMode::Subpixel, AntialiasingQuality::High}),
+    [](const auto& info) { return AaCaseName(info.param); });
+
+static int Brightness(glm::u8vec4 p) { return int(p.r) + int(p.g) + int(p.b); }
+
+TEST_F(OffscreenRenderTest, PostProcessingBrightensWhatGlowsAndOffChangesNothing) {
+    // Two boxes far enough apart that one's glow does not reach the other, and near enough the
+    // centre that the vignette leaves them alone.
+    MeshRenderer& lamp = Box(MakeMaterial("Lamp", {0.4f, 0.1f, 0.1f, 1}), {-0.8f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    MaterialPropertyBlock glow;
+    glow.SetColor(ShaderProperty::EmissionColor(), {0.45f, 0.35f, 0.0f, 1});
+    lamp.SetPropertyBlock(glow);
+    Box(MakeMaterial("Stone", {0.3f, 0.3f, 0.35f, 1}), {0.8f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    const glm::vec3 lampPx = camera->WorldToScreenPoint({-0.8f, 0, -0.4f});
+    const glm::vec3 besidePx = camera->WorldToScreenPoint({-0.8f, 0.55f, -0.4f});  // just above the lamp
+    const glm::vec3 stonePx = camera->WorldToScreenPoint({0.8f, 0, -0.4f});
+
+    const Image before = Frame();
+    camera->renderData.postProcessing = true;
+    const Image on = Frame();
+    EXPECT_EQ(renderer->DrawCallsLastFrame(), renderer->LastFrame().DrawCalls());
+    camera->renderData.postProcessing = false;
+    const Image off = Frame();
+
+    EXPECT_EQ(off.rgba, before.rgba) << "switched off, the frame is exactly as before";
+    auto at = [](const Image& image, glm::vec3 p) { return image.At(int(p.x), int(p.y)); };
+    EXPECT_GT(Brightness(at(on, lampPx)), Brightness(at(before, lampPx)) + 30) << "the emissive part blooms";
+    EXPECT_GT(Brightness(at(on, besidePx)), Brightness(at(before, besidePx)) + 6) << "its glow spills over";
+    EXPECT_NEAR(Brightness(at(on, stonePx)), Brightness(at(before, stonePx)), 4) << "what does not glow keeps its colour";
+    EXPECT_LT(Brightness(on.At(0, 0)), Brightness(before.At(0, 0))) << "the corners darken a little";
+}
+
+TEST_F(OffscreenRenderTest, EveryPassCombinesWithScaleAndMultisampling) {
+    Box(MakeMaterial("Red", {1, 0, 0, 1}));
+    RenderPipelineSettings pipeline{"Busy", 4, 0.75f};
+    renderer->SetPipeline(pipeline);
+    camera->renderData = {AntialiasingMode::Subpixel, AntialiasingQuality::High, true};
+    CaptureLog log;
+    const Image image = Frame();
+    // The tone curve softens full red a little and the vignette darkens the rim: the picture stays.
+    const glm::u8vec4 centre = image.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 220);
+    EXPECT_LT(centre.g + centre.b, 10);
+    const glm::u8vec4 top = image.At(kWidth / 2, 2);
+    EXPECT_GT(top.b, 120);
+    EXPECT_LT(top.r, 30);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "GL error"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "not usable"));
 }
 
 TEST(WindowTest, HeadlessHasNoGlAndSaysSo) {

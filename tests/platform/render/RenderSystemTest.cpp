@@ -232,4 +232,67 @@ TEST_F(RenderSystemTest, EffectsAddOneDrawEachWhileTheyHaveSomethingToShow) {
     EXPECT_EQ(Frame(), 3) << "a trail with two points draws";
 }
 
+TEST_F(RenderSystemTest, FullscreenPassesAddAFixedNumberOfDrawCalls) {
+    const MeshPtr cube = Primitives::Box();
+    const MaterialPtr material = MakeMaterial("M", {1, 1, 1, 1});
+    for (int i = 0; i < 20; ++i) Spawn(cube, material, {float(i % 5) - 2.0f, float(i / 5) - 2.0f, 0});
+    const int plain = Frame();
+    struct Case {
+        CameraRenderData data;
+        int extra;
+    };
+    for (const Case& c : {Case{{AntialiasingMode::Fast, AntialiasingQuality::Low, false}, 1},
+                          Case{{AntialiasingMode::Subpixel, AntialiasingQuality::High, false}, 3},
+                          Case{{AntialiasingMode::None, AntialiasingQuality::Low, true}, 4},
+                          Case{{AntialiasingMode::Subpixel, AntialiasingQuality::Low, true}, 7}}) {
+        camera->renderData = c.data;
+        EXPECT_EQ(Frame(), plain + c.extra);
+    }
+}
+
+TEST_F(RenderSystemTest, TheParticleBudgetThinsEverySystemEvenly) {
+    auto burst = [&](const char* name, int count) -> ParticleSystem& {
+        GameObject& object = GameObject::Create(name);
+        auto& ps = object.AddComponent<ParticleSystem>();
+        ps.shape = ParticleShape::Point;
+        ps.startSpeed = {0, 0};
+        ps.startLifetime = {10, 10};
+        ps.maxParticles = 1000;
+        ps.bursts = {{0, count}};
+        ps.Play();
+        return ps;
+    };
+    burst("Big", 300);
+    burst("Small", 20);
+    Frame();
+    ASSERT_EQ(renderer.InstancesLastFrame(), 320u) << "no configuration: every particle";
+
+    RenderPipelineSettings pipeline;
+    pipeline.particleBudget = 100;
+    renderer.SetPipeline(pipeline);
+    EXPECT_EQ(Frame(), 2) << "both systems still drawn";
+    // 320 over a budget of 100: every fourth particle of each.
+    EXPECT_EQ(renderer.InstancesLastFrame(), 75u + 5u);
+}
+
+TEST_F(RenderSystemTest, OutlinesFollowTheConfigurationsScale) {
+    GameObject& tower = GameObject::Create("Tower");
+    auto& r = tower.AddComponent<MeshRenderer>();
+    r.SetMesh(Primitives::Box());
+    r.SetSharedMaterial(MakeMaterial("M", {1, 1, 1, 1}));
+    auto& outline = tower.AddComponent<Outline>();
+    outline.width = 4.0f;
+    RenderPipelineSettings pipeline;
+    pipeline.outlineScale = 0.5f;
+    renderer.SetPipeline(pipeline);
+    EXPECT_EQ(Frame(), 2);
+    float width = 0.0f;
+    for (const DrawBatch& b : renderer.LastFrame().batches)
+        if (b.kind == DrawKind::Outline) width = b.outlineWidth;
+    EXPECT_EQ(width, 2.0f);
+    pipeline.outlineScale = 0.0f;
+    renderer.SetPipeline(pipeline);
+    EXPECT_EQ(Frame(), 1) << "a scale of 0 draws no outlines";
+}
+
 }  // namespace
