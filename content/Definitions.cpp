@@ -237,7 +237,9 @@ RenderPipelineAssets LoadRenderPipelines(DefinitionReport& report) {
         }
         const platform::RenderPipelineSettings& settings = read.Value();
         const std::size_t before = report.errors.size();
-        auto fail = [&](const char* field, const std::string& what) { report.Add(label + ": " + key + "." + field + " " + what); };
+        // A copy: lambdas may not name a structured binding before C++20's clang.
+        const std::string name = key;
+        auto fail = [&](const char* field, const std::string& what) { report.Add(label + ": " + name + "." + field + " " + what); };
         if (settings.msaaSamples != 1 && settings.msaaSamples != 2 && settings.msaaSamples != 4 && settings.msaaSamples != 8)
             fail("msaaSamples", "must be 1, 2, 4 or 8, is " + std::to_string(settings.msaaSamples));
         if (!(settings.renderScale >= 0.25f && settings.renderScale <= 2.0f))
