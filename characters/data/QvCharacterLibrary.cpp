@@ -98,6 +98,17 @@ std::optional<File> ReadPriced(const platform::JsonValue& json, const std::strin
     return std::move(read).Value();
 }
 
+/// The price and state every character and add-on file carries, onto its record.
+template <class Record, class File>
+void TakePriceAndState(Record& record, const File& f) {
+    record.Id = f.Id;
+    record.Icon = ResolveIcon(f.Icon);
+    record.Cost = f.Cost;
+    record.AdCountToUnlock = f.AdCountToUnlock;
+    record.IsLocked = f.IsLocked;
+    record.IsSelected = f.IsSelected;
+}
+
 bool KindList(const std::string& label, const char* field, const std::vector<std::string>& names,
               std::vector<QvCharacterAddonsType>& kinds) {
     kinds.clear();
@@ -168,12 +179,7 @@ void QvCharacterLibrary::Read(const std::string& folder) {
         if (!read) continue;
         const AddonFile& f = *read;
         QvCharacterAddon& record = addon->CharacterAddon;
-        record.Id = f.Id;
-        record.Icon = ResolveIcon(f.Icon);
-        record.Cost = f.Cost;
-        record.AdCountToUnlock = f.AdCountToUnlock;
-        record.IsLocked = f.IsLocked;
-        record.IsSelected = f.IsSelected;
+        TakePriceAndState(record, f);
         record.UniversalAddon = f.UniversalAddon;
         if (auto* hair = dynamic_cast<QvCharacterHairAddonSo*>(addon.get())) {
             hair->FullHairMesh = ResolveMesh(f.FullHairMesh);
@@ -206,12 +212,7 @@ void QvCharacterLibrary::Read(const std::string& folder) {
         }
         auto character = std::make_unique<QvCharacterDataSo>();
         QvCharacterData& record = character->CharacterData;
-        record.Id = f.Id;
-        record.Icon = ResolveIcon(f.Icon);
-        record.Cost = f.Cost;
-        record.AdCountToUnlock = f.AdCountToUnlock;
-        record.IsLocked = f.IsLocked;
-        record.IsSelected = f.IsSelected;
+        TakePriceAndState(record, f);
         record.CharacterTemplate = platform::Template{f.CharacterTemplate};
         bool good = true;
         for (std::size_t i = 0; i < f.CharacterAddons.size(); ++i) {
