@@ -1,4 +1,5 @@
 #include "platform/storage/SettingsStore.h"
+#include "platform/storage/SqliteQueries.h"
 
 #include "platform/log/Log.h"
 #include "platform/storage/StoreFaults.h"
@@ -48,39 +49,9 @@ bool IsDamage(int rc) {
 
 OpenFailure FailureOf(int rc) { return IsDamage(rc) ? OpenFailure::Damaged : OpenFailure::Blocked; }
 
-// Runs a statement that returns at most one row and hands back its first column as text.
-std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return std::nullopt;
-    std::optional<std::string> out;
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        out = text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-        rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-        out = std::string();
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    return out;
-}
-
-std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc) {
-    std::optional<std::string> text = QueryText(db, sql, rc);
-    if (!text) return std::nullopt;
-    return text->empty() ? 0 : std::strtoll(text->c_str(), nullptr, 10);
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
-    return false;
-}
+using sqlite::Exec;
+using sqlite::QueryInt;
+using sqlite::QueryText;
 
 void Rollback(sqlite3* db) {
     std::string ignored;
