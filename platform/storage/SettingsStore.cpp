@@ -106,6 +106,10 @@ OpenResult FailFrom(sqlite3* db, int rc, const std::string& what) {
     return Fail(db, FailureOf(rc), fmt::format("{}: {}", what, ErrorText(db)));
 }
 
+std::optional<std::int64_t> CountSettingsTables(sqlite3* db, int& rc) {
+    return QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings';", rc);
+}
+
 // Looks at the header of an open file: is it ours, and can this build read it?
 OpenResult CheckHeader(sqlite3* db, std::int64_t& version) {
     int rc = SQLITE_OK;
@@ -137,7 +141,10 @@ OpenResult OpenFile(const std::filesystem::path& file) {
     // Another connection holding a write lock briefly must not look like a failure.
     sqlite3_busy_timeout(db, 2000);
 
-    std::optional<std::string> check = QueryText(db, "PRAGMA quick_check;", rc);
+    // The full check, not the quick one: a file whose keys are out of order in their tree reads back
+    // keys that a lookup then cannot find, and only the full check walks the tree's order. The store
+    // is small, so it costs a few milliseconds at start.
+    std::optional<std::string> check = QueryText(db, "PRAGMA integrity_check;", rc);
     if (!check) return FailFrom(db, rc, "integrity check failed");
     if (*check != "ok") {
         // The report can list every damaged page; the first few words say enough for the log.
@@ -155,6 +162,22 @@ OpenResult OpenFile(const std::filesystem::path& file) {
     // sqlite3_step returns, so it sits in the operating system's page cache and survives the process
     // being killed at any later moment. Only the fsync is deferred to checkpoints, which matters for
     // power loss or a kernel crash alone; FULL would buy that with an fsync per commit.
+    // A settings table with other columns can be neither read nor written. Checked before anything is
+    // written, so a file moved aside is the file as it was found.
+    if (version == SettingsStore::kSchemaVersion) {
+        std::optional<std::int64_t> tables =
+            CountSettingsTables(db, rc);
+        if (!tables) return FailFrom(db, rc, "cannot read the schema");
+        sqlite3_stmt* probe = nullptr;
+        rc = *tables == 0 ? SQLITE_OK
+                          : sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings LIMIT 0;", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc != SQLITE_OK) {
+            std::string reason = "the settings table has other columns: " + ErrorText(db);
+            return Fail(db, (rc & 0xff) == SQLITE_ERROR ? OpenFailure::Damaged : FailureOf(rc), reason);
+        }
+    }
+
     std::string error;
     std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode = WAL;", rc);
     if (!mode) return FailFrom(db, rc, "cannot switch to WAL");
@@ -170,7 +193,7 @@ OpenResult OpenFile(const std::filesystem::path& file) {
     }
     // A file of the right version whose table went missing would otherwise fail every write.
     std::optional<std::int64_t> hasTable =
-        QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings';", rc);
+        CountSettingsTables(db, rc);
     if (!hasTable) return FailFrom(db, rc, "cannot read the schema");
     if (*hasTable == 0) {
         if (!Exec(db, kSettingsTable, error)) return FailFrom(db, sqlite3_errcode(db), "cannot repair the settings table");

@@ -200,6 +200,24 @@ void WriteDamagedPages(const std::filesystem::path& file) {
     f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
+std::string OurHeader() {
+    return "PRAGMA application_id = " + std::to_string(SettingsStore::kApplicationId) +
+           "; PRAGMA user_version = " + std::to_string(SettingsStore::kSchemaVersion) + ";";
+}
+void WriteOtherColumns(const std::filesystem::path& file) {
+    RawExec(file, OurHeader() + "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                "va1ue) WITHOUT ROWID; INSERT INTO settings VALUES ('key1', 0, 1);");
+}
+// Keys stored in descending order under a schema that says ascending: a listing finds them, a
+// lookup by key does not, and only the full integrity check notices.
+void WriteKeysOutOfOrder(const std::filesystem::path& file) {
+    RawExec(file, OurHeader() +
+                      "CREATE TABLE settings (key TEXT NOT NULL, type INTEGER NOT NULL, value, PRIMARY KEY (key DESC)) "
+                      "WITHOUT ROWID; INSERT INTO settings VALUES ('key0', 0, 0), ('key1', 0, 1), ('key2', 0, 2);"
+                      "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = 'CREATE TABLE settings (key TEXT "
+                      "PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID' WHERE name = 'settings';");
+}
+
 class SettingsStoreBadFile : public SettingsStoreFile, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(SettingsStoreBadFile, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
@@ -230,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"ForeignDatabase", WriteForeignDatabase, "not a settings store"},
                       BadFile{"ForeignAppId", WriteForeignAppId, "application_id 12345"},
                       BadFile{"NegativeSchema", WriteNegativeSchema, "impossible schema version -2147483648"},
-                      BadFile{"DamagedPages", WriteDamagedPages, "integrity check"}),
+                      BadFile{"DamagedPages", WriteDamagedPages, "integrity check"},
+                      BadFile{"OtherColumns", WriteOtherColumns, "other columns"},
+                      BadFile{"KeysOutOfOrder", WriteKeysOutOfOrder, "integrity check"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreFile, TwoDamagedFilesInTheSameSecondGetDistinctNames) {
