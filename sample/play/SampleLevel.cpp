@@ -1,0 +1,167 @@
+#include "sample/play/SampleLevel.h"
+
+#include "kit/movement/QvSpawning.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "sample/play/LevelPlay.h"
+#include "sample/play/SampleTemplates.h"
+#include "sample/play/Target.h"
+
+#include <algorithm>
+#include <array>
+
+namespace sample {
+namespace {
+
+using platform::GameObject;
+
+// The arena is a lane, seen from behind the player in portrait: the gates at its far end, the
+// player at its near end. Metres.
+constexpr float kHalfWidth = 4.5f;
+constexpr float kNearEnd = -8.0f;
+constexpr float kFarEnd = 10.0f;
+constexpr glm::vec3 kPlayerSpot{0.0f, 0.0f, -6.5f};
+constexpr std::array<float, 3> kGateColumns{-3.0f, 0.0f, 3.0f};  // x of each gate, in the order used
+constexpr float kGateRow = 8.5f;
+
+void BuildCameraAndLight() {
+    auto& object = GameObject::Create("Main Camera");
+    object.SetTag("MainCamera");
+    object.GetTransform().SetPosition({0.0f, 13.0f, -15.5f});
+    object.GetTransform().LookAt({0.0f, 0.0f, 1.5f});
+    auto& camera = object.AddComponent<platform::Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.nearClipPlane = 0.5f;
+    camera.farClipPlane = 100.0f;
+    camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
+
+    auto& light = GameObject::Create("Directional Light");
+    light.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    light.AddComponent<platform::Light>();
+}
+
+void BuildArena() {
+    auto& ground = GameObject::Create("Arena");
+    auto& renderer = ground.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(platform::Primitives::Plane({kHalfWidth * 2.0f, kFarEnd - kNearEnd}));
+    renderer.SetSharedMaterial(GroundMaterial());
+    ground.GetTransform().SetPosition({0.0f, 0.0f, (kFarEnd + kNearEnd) * 0.5f});
+    // A floor for balls that fall out of their throw; its top is the ground.
+    auto& floor = ground.AddComponent<platform::BoxCollider>();
+    floor.SetSize({kHalfWidth * 2.0f, 1.0f, kFarEnd - kNearEnd});
+    floor.SetCenter({0.0f, -0.5f, 0.0f});
+
+    auto* nav = platform::Engine::Current().FindService<platform::NavigationWorld>();
+    if (!nav) {
+        platform::Log::Error("Sample level: no navigation world, the targets will stand still");
+        return;
+    }
+    // The lane is the whole walkable surface; a level loaded again replaces what the last one baked.
+    nav->ClearShapes();
+    nav->AddGroundRectangle({-kHalfWidth, kNearEnd}, {kHalfWidth, kFarEnd}, 0.0f);
+    if (!nav->Bake()) platform::Log::Error("Sample level: the arena's navigation surface did not bake");
+}
+
+GameObject& BuildPlayer() {
+    auto& player = GameObject::Create("Player");
+    player.GetTransform().SetPosition(kPlayerSpot);
+    auto& model = GameObject::Create("Model", player.GetTransform());
+    model.GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto& renderer = model.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(platform::Primitives::Cylinder(0.9f, 1.0f, 24));
+    renderer.SetSharedMaterial(PlayerMaterial());
+    return player;
+}
+
+std::vector<platform::Ref<Quorvel::Movement::QvSpawnableObject>> BuildGates() {
+    std::vector<platform::Ref<Quorvel::Movement::QvSpawnableObject>> gates;
+    int number = 1;
+    for (float x : kGateColumns) {
+        auto& gate = GameObject::Create("Gate " + std::to_string(number++));
+        gate.GetTransform().SetPosition({x, 0.0f, kGateRow + 0.9f});
+        auto& renderer = gate.AddComponent<platform::MeshRenderer>();
+        renderer.SetMesh(platform::Primitives::Box({1.8f, 0.4f, 0.6f}));
+        renderer.SetSharedMaterial(GateMaterial());
+        // Targets step out in front of the gate, facing the player.
+        auto& spawnPoint = GameObject::Create("Spawn Point", gate.GetTransform());
+        spawnPoint.GetTransform().SetPosition({x, 0.0f, kGateRow});
+        spawnPoint.GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+        auto& spawner = gate.AddComponent<Quorvel::Movement::QvSpawnableObject>();
+        spawner.templatesToSpawn = {platform::Template{kTargetTemplate}};
+        spawner.spawnAt = spawnPoint;
+        gates.emplace_back(spawner);
+    }
+    return gates;
+}
+
+struct LevelInterface {
+    GameObject* canvas = nullptr;
+    GameObject* healthBars = nullptr;
+};
+
+LevelInterface BuildInterface() {
+    auto& object = GameObject::Create("Level Canvas");
+    object.AddComponent<platform::RectTransform>();
+    auto& canvas = object.AddComponent<platform::Canvas>();
+    canvas.SetSortingOrder(5);
+    auto& scaler = object.AddComponent<platform::CanvasScaler>();
+    scaler.SetReferenceResolution({1080.0f, 1920.0f});
+    auto& bars = platform::RectTransform::Create("Health Bars", &object.GetTransform());
+    bars.Stretch();
+    return {&object, &bars.GetGameObject()};
+}
+
+}  // namespace
+
+LevelSettings SettingsForLevel(int level) {
+    if (level < 1 || level > kLevelCount) {
+        platform::Log::Warning("Sample level: there is no level {}; playing the nearest one", level);
+        level = std::clamp(level, 1, kLevelCount);
+    }
+    // Each level sends more targets, faster and closer together.
+    switch (level) {
+        case 1: return {.targets = 3, .targetSpeed = 1.2f, .spawnInterval = 4.0f, .targetHealth = 100.0f, .tutorial = true};
+        case 2: return {.targets = 5, .targetSpeed = 1.5f, .spawnInterval = 3.0f, .targetHealth = 100.0f};
+        default: return {.targets = 7, .targetSpeed = 1.8f, .spawnInterval = 2.5f, .targetHealth = 120.0f};
+    }
+}
+
+LevelPlay& BuildLevel(int level) {
+    RegisterTemplates();
+    platform::Engine::Current().BeginBuild();
+    BuildCameraAndLight();
+    BuildArena();
+    GameObject& player = BuildPlayer();
+    auto gates = BuildGates();
+    LevelInterface interface = BuildInterface();
+
+    auto& play = GameObject::Create("Level Play").AddComponent<LevelPlay>();
+    play.settings = SettingsForLevel(level);
+    play.gates = std::move(gates);
+    play.player = player;
+    play.healthBars = interface.healthBars;
+    platform::Engine::Current().EndBuild();
+    return play;
+}
+
+nlohmann::json DumpTargets() {
+    nlohmann::json targets = nlohmann::json::array();
+    auto* play = platform::Engine::TryCurrent() ? platform::FindObjectOfType<LevelPlay>() : nullptr;
+    if (!play) return targets;
+    for (Target* target : play->StandingTargets()) {
+        targets.push_back({{"health", target->health ? target->health->CurrentHealth() : 0.0f},
+                           {"selected", target->IsSelected()}});
+    }
+    return targets;
+}
+
+}  // namespace sample

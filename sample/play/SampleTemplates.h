@@ -1,0 +1,31 @@
+#pragma once
+// The things the sample builds more than once, the way a scene editor's templates would: the
+// target the gates send, its health bar, and the look they share.
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/render/Material.h"
+
+namespace sample {
+
+class Target;
+
+/// Tag of the targets: the only objects a tap can select and a turret looks for.
+inline constexpr const char* kTargetTag = "Target";
+/// Template names, registered by RegisterTemplates.
+inline constexpr const char* kTargetTemplate = "Sample Target";
+
+/// Registers the sample's templates with the running engine (once; later calls do nothing).
+void RegisterTemplates();
+
+/// A bar over `target`'s head in the interface object `parent`, mirroring its health.
+platform::GameObject* BuildHealthBar(Target& target, platform::Transform& parent);
+
+/// The sample's few colours, shared by everything of a kind.
+platform::MaterialPtr GroundMaterial();
+platform::MaterialPtr TargetMaterial();
+platform::MaterialPtr PlayerMaterial();
+platform::MaterialPtr GateMaterial();
+platform::MaterialPtr HighlightMaterial();
+
+}  // namespace sample

@@ -1,0 +1,84 @@
+// A level of the sample played in its real scene: targets leave the gates, walk the Recast surface
+// to the player, and the play tells the framework's level manager how the level ended.
+
+#include "SampleTestSupport.h"
+
+#include "kit/flow/QvGameManager.h"
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sample_testing;
+using Outcome = sample::LevelPlay::Outcome;
+using Quorvel::Events::QvLevelState;
+
+TEST_F(SampleLevelTest, ATargetThatReachesThePlayerFailsTheLevel) {
+    sample::LevelPlay& level = Load(2);
+    int failed = 0;
+    const auto id = Quorvel::Flow::QvLevelManager::onLevelFailed.Add([&] { ++failed; });
+
+    ASSERT_EQ(level.StandingTargets().size(), 1u) << "the first target leaves its gate as the level begins";
+    sample::Target* first = level.StandingTargets().front();
+    const glm::vec3 start = first->GetTransform().GetPosition();
+    EXPECT_GT(start.z, 7.0f) << "it starts at the far end";
+    StepSeconds(2.0f);
+    EXPECT_LT(first->GetTransform().GetPosition().z, start.z - 1.5f) << "it walks toward the player";
+
+    ASSERT_TRUE(StepUntil([&] { return level.GetOutcome() != Outcome::None; }, 60.0f));
+    EXPECT_EQ(level.GetOutcome(), Outcome::Failed);
+    EXPECT_EQ(levels->LevelState(), QvLevelState::End);
+    EXPECT_EQ(failed, 1);
+    const glm::vec3 player = level.player->GetTransform().GetPosition();
+    const glm::vec3 offset = first->GetTransform().GetPosition() - player;
+    EXPECT_LE(glm::length(glm::vec2(offset.x, offset.z)), first->reachDistance + 0.05f);
+
+    // The field freezes behind the result panel: nobody walks on, no gate sends another.
+    const int spawned = level.SpawnedCount();
+    const glm::vec3 stoppedAt = first->GetTransform().GetPosition();
+    StepSeconds(5.0f);
+    EXPECT_EQ(level.SpawnedCount(), spawned);
+    EXPECT_LT(glm::length(first->GetTransform().GetPosition() - stoppedAt), 0.3f);
+    EXPECT_EQ(failed, 1);
+    Quorvel::Flow::QvLevelManager::onLevelFailed.Remove(id);
+}
+
+TEST_F(SampleLevelTest, EveryTargetDownCompletesTheLevelOnce) {
+    sample::LevelPlay& level = Load(3);
+    int completed = 0;
+    const auto id = Quorvel::Flow::QvLevelManager::onLevelComplete.Add([&] { ++completed; });
+    const int wins = Quorvel::Flow::QvGameManager::WinCount();
+
+    // Knock each target down as it appears, in two hits, before it gets anywhere near.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (sample::Target* target : level.StandingTargets()) target->Hit(level.settings.targetHealth * 0.5f);
+            return level.GetOutcome() != Outcome::None;
+        },
+        60.0f));
+    EXPECT_EQ(level.GetOutcome(), Outcome::Won);
+    EXPECT_EQ(level.SpawnedCount(), level.settings.targets);
+    EXPECT_EQ(level.DownCount(), level.settings.targets);
+    EXPECT_EQ(levels->LevelState(), QvLevelState::End);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(sample::DumpTargets().empty());
+    StepSeconds(levels->levelCompleteDelay + 0.5f);
+    EXPECT_EQ(Quorvel::Flow::QvGameManager::WinCount(), wins + 1);
+    Quorvel::Flow::QvLevelManager::onLevelComplete.Remove(id);
+}
+
+TEST(SampleLevelSettingsTest, LaterLevelsSendMoreFasterTargetsAndOutOfRangeNumbersAreClamped) {
+    const sample::LevelSettings one = sample::SettingsForLevel(1), two = sample::SettingsForLevel(2),
+                                three = sample::SettingsForLevel(3);
+    EXPECT_TRUE(one.tutorial);
+    EXPECT_FALSE(two.tutorial);
+    EXPECT_LT(one.targets, two.targets);
+    EXPECT_LT(two.targets, three.targets);
+    EXPECT_LT(one.targetSpeed, two.targetSpeed);
+    EXPECT_LT(two.targetSpeed, three.targetSpeed);
+    EXPECT_EQ(sample::SettingsForLevel(0).targets, one.targets);
+    EXPECT_EQ(sample::SettingsForLevel(9).targets, three.targets);
+}
+
+}  // namespace

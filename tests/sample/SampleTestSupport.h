@@ -1,0 +1,85 @@
+#pragma once
+// The sample's tests: a real engine with the services a level needs (Bullet, Recast, pointer
+// input, the interface, tweens, an in-memory store), the level scenes "Level 1" to "Level 3" built
+// by the sample's own builder behind a framework level manager, stepped in exact 1/60 s frames.
+
+#include "kit/flow/QvLevelManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputService.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "sample/play/LevelPlay.h"
+#include "sample/play/SampleLevel.h"
+#include "sample/play/Target.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace sample_testing {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+/// Gives the tests the process-wide home screen memory back.
+class HomeScreenReset : public Quorvel::Flow::QvLevelManager {
+public:
+    static void Reset() { ResetHomeScreen(); }
+};
+
+class SampleLevelTest : public ::testing::Test {
+protected:
+    SampleLevelTest() {
+        platform::Screen::SetSize(540, 960);
+        engine.AddService<platform::SettingsStore>();
+        engine.AddService<platform::UiSystem>();
+        engine.AddService<platform::PhysicsWorld>();
+        engine.AddService<platform::NavigationWorld>();
+        engine.AddService<platform::TweenSystem>();
+        for (int level = 1; level <= sample::kLevelCount; ++level) {
+            engine.Scenes().Register("Level " + std::to_string(level), [this, level](platform::Scene&) {
+                // The game's level scenes put the flow around the play; the play needs only its manager.
+                auto& manager = platform::GameObject::Create("LevelManager").AddComponent<Quorvel::Flow::QvLevelManager>();
+                manager.directGameplay = true;
+                levels = manager;
+                play = sample::BuildLevel(level);
+            });
+        }
+        HomeScreenReset::Reset();
+        Quorvel::Flow::QvLevelManager::ForceHomeScreen = false;
+        Quorvel::Flow::QvLevelManager::ForceOpenCharacterSelection = false;
+    }
+
+    /// Loads "Level <number>" and steps until its play has begun.
+    sample::LevelPlay& Load(int number) {
+        engine.Scenes().LoadScene("Level " + std::to_string(number));
+        StepUntil([this] { return play->HasBegun(); }, 10.0f);
+        EXPECT_TRUE(play->HasBegun()) << "the level manager never reached Progress";
+        return *play;
+    }
+
+    /// Steps whole frames until `done` holds or `seconds` of game time have passed; whether it held.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            if (done()) return true;
+            engine.Step(kFrame);
+        }
+        return done();
+    }
+    void StepSeconds(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kFrame) engine.Step(kFrame);
+    }
+
+    platform::Engine engine;
+    platform::InputService& input = engine.AddService<platform::InputService>();
+    platform::Ref<Quorvel::Flow::QvLevelManager> levels;
+    platform::Ref<sample::LevelPlay> play;
+};
+
+}  // namespace sample_testing
