@@ -2,11 +2,14 @@
 
 #include "battlefield/Tile.h"
 #include "game/GameManager.h"
-#include "game/StoredNumbers.h"
+#include "framework/utilities/SaturatingMath.h"
 #include "game/GameplayEvents.h"
 #include "platform/log/Log.h"
 
 namespace tarnhold {
+
+using Quorvel::Utilities::SaturatingAdd;
+using Quorvel::Utilities::SaturatingMul;
 
 namespace {
 

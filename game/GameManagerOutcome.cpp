@@ -6,7 +6,7 @@
 // overlay plays in; at 2.9 s the result panel and the interstitial request.
 
 #include "game/GameManager.h"
-#include "game/StoredNumbers.h"
+#include "framework/utilities/SaturatingMath.h"
 
 #include "game/GameplayEvents.h"
 #include "levels/LevelManager.h"
@@ -18,6 +18,8 @@
 #include "ui/UIManager.h"
 
 namespace tarnhold {
+
+using Quorvel::Utilities::SaturatingAdd;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "battlefield/EnemyBase.h"
 #include "game/GameManager.h"
-#include "game/StoredNumbers.h"
+#include "framework/utilities/SaturatingMath.h"
 #include "game/GameplayEvents.h"
 #include "levels/EnvironmentManager.h"
 #include "levels/Loading.h"
@@ -20,6 +20,8 @@
 #include <set>
 
 namespace tarnhold {
+
+using Quorvel::Utilities::SaturatingAdd;
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "ui/UiSupport.h"
 
+#include "framework/utilities/SaturatingMath.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
-
-#include <climits>
-#include <cstdint>
 
 namespace tarnhold::uisupport {
 
@@ -41,14 +39,7 @@ GameManager* AnyController(const platform::Component& owner, std::string_view wh
     return nullptr;
 }
 
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
-void AddToStorageCash(int amount) { GameManager::SetStorageCash(SaturatingAdd(GameManager::StorageCash(), amount)); }
+void AddToStorageCash(int amount) { GameManager::SetStorageCash(Quorvel::Utilities::SaturatingAdd(GameManager::StorageCash(), amount)); }
 
 void GoHome(const platform::Component& owner) {
     if (GameManager* gm = Controller(owner, "going home")) gm->Home();

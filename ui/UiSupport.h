@@ -55,10 +55,6 @@ void Bind(T& target, std::string_view name, void (T::*operation)()) {
     target.BindOperation(std::string(name), [t = &target, operation] { (t->*operation)(); });
 }
 
-/// `a + b`, held at the 32-bit limits instead of wrapping: the developer purse already sits at
-/// the largest value, and a wrapped purse would turn into a debt.
-int SaturatingAdd(int a, int b);
-
 /// Adds `amount` to the stored purse ("Storage Cash"), saturating.
 void AddToStorageCash(int amount);
 

@@ -3,6 +3,7 @@
 #include "framework/events/QvCharacterSelectionUIEvent.h"
 #include "framework/events/QvVersusScreenManagerEvent.h"
 #include "framework/utilities/QvUtilities.h"
+#include "framework/utilities/SaturatingMath.h"
 #include "kit/flow/IQvLeaderboardUploader.h"
 #include "kit/flow/QvFlowButtons.h"
 #include "kit/flow/QvGameManager.h"
@@ -14,7 +15,6 @@
 #include "kit/ui/QvUIManager.h"
 #include "platform/core/Engine.h"
 
-#include <limits>
 #include <typeinfo>
 
 namespace Quorvel::Flow {
@@ -27,11 +27,7 @@ using UI::QvUIManager;
 
 // Counters stop at the int maximum instead of wrapping round to negative (the points may stand
 // there already with unlimitedPoints).
-int SaturatingAdd(int value, int add) {
-    if (add > 0 && value > std::numeric_limits<int>::max() - add) return std::numeric_limits<int>::max();
-    if (add < 0 && value < std::numeric_limits<int>::min() - add) return std::numeric_limits<int>::min();
-    return value + add;
-}
+using Utilities::SaturatingAdd;
 
 void FadeIn(bool immediately) {
     if (QvUIManager* ui = QvUIManager::Instance()) ui->FadeIn(immediately);

@@ -1,10 +1,10 @@
 #include "meta/quests/QvQuestSo.h"
 
+#include "framework/utilities/SaturatingMath.h"
 #include "meta/quests/DefinitionReading.h"
 #include "meta/quests/QvGemsReward.h"
 #include "meta/quests/QvPointsReward.h"
 #include "platform/log/Log.h"
-#include "ui/UiSupport.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ int Sum(const std::vector<std::shared_ptr<const QvRewardBase>>& rewards, Amount 
     int total = 0;
     for (const auto& reward : rewards)
         if (const auto* r = dynamic_cast<const Reward*>(reward.get()))
-            total = tarnhold::uisupport::SaturatingAdd(total, amount(*r));
+            total = Quorvel::Utilities::SaturatingAdd(total, amount(*r));
     return total;
 }
 template <class Reward>

@@ -1,11 +1,12 @@
 #pragma once
-// Arithmetic on stored counters and prices: a stored value may sit anywhere in the int range (an old
-// save, a hand edit), so a raise or a count-up stops at the largest int instead of wrapping.
+// Arithmetic on stored counters, prices and points: a stored value may sit anywhere in the int range
+// (an old save, a hand edit, the developer purse at the maximum), so a raise or a count-up stops at
+// the int limits instead of wrapping round into a debt.
 
 #include <cstdint>
 #include <limits>
 
-namespace tarnhold {
+namespace Quorvel::Utilities {
 
 constexpr int SaturatingAdd(int a, int b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
@@ -21,4 +22,4 @@ constexpr int SaturatingMul(int a, int b) {
     return static_cast<int>(product);
 }
 
-}  // namespace tarnhold
+}  // namespace Quorvel::Utilities
