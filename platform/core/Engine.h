@@ -114,12 +114,20 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    /// The same into `out` (cleared first), for callers that search every frame and keep the buffer.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (const auto& owned : m_objects) {
             GameObject* object = owned.get();
             if (!object || !object->IsAlive() || (!includeInactive && !object->IsActiveInHierarchy())) continue;
-            for (T* t : object->GetComponents<T>()) out.push_back(t);
+            for (const auto& component : object->Components())
+                if (component->IsAlive())
+                    if (auto* t = dynamic_cast<T*>(component.get())) out.push_back(t);
         }
-        return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {

@@ -1,8 +1,10 @@
 #include "platform/render/UiDrawList.h"
 
+#include <array>
+
 namespace platform {
 
-void UiDrawList::AddTriangles(const std::vector<UiVertex>& verts, const std::vector<std::uint32_t>& idx,
+void UiDrawList::AddTriangles(std::span<const UiVertex> verts, std::span<const std::uint32_t> idx,
                               const ImagePtr& image) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), verts.begin(), verts.end());
@@ -15,11 +17,13 @@ void UiDrawList::AddTriangles(const std::vector<UiVertex>& verts, const std::vec
 
 void UiDrawList::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
                          const ImagePtr& image) {
-    AddTriangles({{{min.x, min.y}, {uvMin.x, uvMin.y}, colour},
-                  {{max.x, min.y}, {uvMax.x, uvMin.y}, colour},
-                  {{max.x, max.y}, {uvMax.x, uvMax.y}, colour},
-                  {{min.x, max.y}, {uvMin.x, uvMax.y}, colour}},
-                 {0, 1, 2, 0, 2, 3}, image);
+    // On the stack: a quad is drawn for every image of the interface, every frame.
+    const std::array<UiVertex, 4> corners{{{{min.x, min.y}, {uvMin.x, uvMin.y}, colour},
+                                           {{max.x, min.y}, {uvMax.x, uvMin.y}, colour},
+                                           {{max.x, max.y}, {uvMax.x, uvMax.y}, colour},
+                                           {{min.x, max.y}, {uvMin.x, uvMax.y}, colour}}};
+    static constexpr std::array<std::uint32_t, 6> kQuad{0, 1, 2, 0, 2, 3};
+    AddTriangles(corners, kQuad, image);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -32,8 +33,7 @@ struct UiDrawList {
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
                  const ImagePtr& image);
     /// Appends triangles (3 indices each, relative to the vertices passed).
-    void AddTriangles(const std::vector<UiVertex>& verts, const std::vector<std::uint32_t>& idx,
-                      const ImagePtr& image);
+    void AddTriangles(std::span<const UiVertex> verts, std::span<const std::uint32_t> idx, const ImagePtr& image);
 };
 
 }  // namespace platform

@@ -81,6 +81,7 @@ FontLibrary::FontLibrary() : m_directory(kDefaultFontDir) {}
 void FontLibrary::SetDirectory(std::string directory) {
     m_directory = std::move(directory);
     m_failed.clear();
+    m_byName.clear();  // a name may now stand for another file
 }
 
 std::string FontLibrary::PathOf(std::string_view fileName) const {
@@ -93,6 +94,19 @@ std::string FontLibrary::PathOf(std::string_view fileName) const {
 
 const Font* FontLibrary::Get(std::string_view fileName, int pixelHeight) {
     pixelHeight = std::clamp(pixelHeight, 1, Font::kMaxPixelHeight);
+    // Every label asks every frame: answer from the name as given, without building its path.
+    auto named = m_byName.find(fileName);
+    if (named != m_byName.end())
+        if (auto it = named->second.find(pixelHeight); it != named->second.end()) return it->second;
+    const Font* font = Load(fileName, pixelHeight);
+    if (font) {
+        if (named == m_byName.end()) named = m_byName.emplace(std::string(fileName), std::map<int, const Font*>{}).first;
+        named->second.emplace(pixelHeight, font);
+    }
+    return font;
+}
+
+const Font* FontLibrary::Load(std::string_view fileName, int pixelHeight) {
     const std::string path = PathOf(fileName);
     if (m_failed.contains(path)) return nullptr;
     auto key = std::make_pair(path, pixelHeight);

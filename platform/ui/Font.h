@@ -75,10 +75,13 @@ public:
     const Font* Get(std::string_view fileName, int pixelHeight);
 
 private:
+    const Font* Load(std::string_view fileName, int pixelHeight);
+
     std::string m_directory;
     std::map<std::string, std::vector<unsigned char>, std::less<>> m_files;   // path -> contents
     std::map<std::string, std::string, std::less<>> m_failed;                 // path -> reason
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> m_baked;
+    std::map<std::string, std::map<int, const Font*>, std::less<>> m_byName;  // name as asked, size -> font
 };
 
 /// Decodes UTF-8; malformed bytes become U+FFFD.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -16,7 +17,11 @@ void Text::Populate(UiDrawList& list, const UiPlacement& placement, glm::vec4 co
     if (!font) return;
     const float unit = static_cast<float>(m_fontSize) / static_cast<float>(font->PixelHeight());
 
-    const std::u32string text = DecodeUtf8(m_text);
+    if (m_decodedFrom != m_text) {
+        m_decoded = DecodeUtf8(m_text);
+        m_decodedFrom = m_text;
+    }
+    const std::u32string& text = m_decoded;
     const UiRect& rect = placement.rect;
     const float maxWidth = rect.Size().x;
     auto advanceOf = [&](char32_t c) { return font->Find(c).advance * unit; };
@@ -26,7 +31,14 @@ void Text::Populate(UiDrawList& list, const UiPlacement& placement, glm::vec4 co
         std::size_t begin, end;
         float width;
     };
-    std::vector<Line> lines;
+    // Scratch shared by every label (the interface is laid out on one thread): the buffers keep
+    // their capacity from frame to frame, so a steady interface lays out without allocating.
+    thread_local std::vector<Line> lines;
+    thread_local std::vector<UiVertex> verts;
+    thread_local std::vector<std::uint32_t> indices;
+    lines.clear();
+    verts.clear();
+    indices.clear();
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != U'\n') continue;
@@ -62,8 +74,6 @@ void Text::Populate(UiDrawList& list, const UiPlacement& placement, glm::vec4 co
     if (row == 1) top = rect.Centre().y - blockHeight * 0.5f;
     else if (row == 2) top = rect.max.y - blockHeight;
 
-    std::vector<UiVertex> verts;
-    std::vector<std::uint32_t> indices;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
         float x = rect.min.x;

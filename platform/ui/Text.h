@@ -50,6 +50,9 @@ private:
     TextAnchor m_alignment = TextAnchor::UpperLeft;
     bool m_wrap = true;
     float m_lineSpacing = 1.0f;
+    // The label is laid out every frame; decode its text only when it changed.
+    std::string m_decodedFrom;
+    std::u32string m_decoded;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <iterator>
 
 namespace platform {
 
@@ -32,16 +32,16 @@ void UiSystem::Collect() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
 
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : engine->FindObjectsOfType<Canvas>()) {
-        if (!canvas->IsEnabled()) continue;
+    // Collected at least twice a frame (pointer, then drawing): the buffers are kept.
+    engine->FindObjectsOfType(m_canvases);
+    std::erase_if(m_canvases, [](const Canvas* canvas) {
+        if (!canvas->IsEnabled()) return true;
         const Transform* parent = canvas->GetTransform().GetParent();
-        if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;  // drawn by the outer one
-        roots.push_back(canvas);
-    }
-    std::stable_sort(roots.begin(), roots.end(),
+        return parent && parent->GetGameObject().GetComponentInParent<Canvas>();  // drawn by the outer one
+    });
+    std::stable_sort(m_canvases.begin(), m_canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
-    for (Canvas* canvas : roots) {
+    for (Canvas* canvas : m_canvases) {
         const float scale = canvas->ScaleFactor();
         Walk(canvas->GetGameObject(), RectTransform::PlaceRoot(scale), 1.0f, true, scale);
     }
@@ -73,13 +73,18 @@ void UiSystem::Walk(GameObject& object, const UiPlacement& placement, float alph
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
     Collect();
-    std::unordered_map<const Graphic*, glm::vec4> tints;
+    // A handful of buttons: a kept, sorted list finds their targets' tints without allocating.
+    m_tints.clear();
     for (const Button* button : m_buttons)
-        if (const Graphic* target = button->GetTargetGraphic()) tints[target] = button->CurrentTint();
+        if (const Graphic* target = button->GetTargetGraphic()) m_tints.push_back({target, button->CurrentTint()});
+    // Stable, so the last button tinting a graphic wins, as it always has.
+    std::stable_sort(m_tints.begin(), m_tints.end(), [](const Tint& a, const Tint& b) { return a.graphic < b.graphic; });
 
     for (const Item& item : m_items) {
         glm::vec4 colour = item.graphic->GetColour();
-        if (auto it = tints.find(item.graphic); it != tints.end()) colour *= it->second;
+        auto tint = std::upper_bound(m_tints.begin(), m_tints.end(), item.graphic,
+                                     [](const Graphic* graphic, const Tint& t) { return graphic < t.graphic; });
+        if (tint != m_tints.begin() && std::prev(tint)->graphic == item.graphic) colour *= std::prev(tint)->tint;
         colour.a *= item.alpha;
         if (colour.a <= 0.0f) continue;  // invisible; it may still catch the pointer
         UiDrawContext context{m_fonts, item.canvasScale};

@@ -33,6 +33,7 @@
 
 namespace platform {
 
+class Canvas;
 class InputService;
 
 class UiSystem : public EngineService {
@@ -78,6 +79,10 @@ private:
         bool blocksRaycasts;
         float canvasScale;
     };
+    struct Tint {
+        const Graphic* graphic;
+        glm::vec4 tint;
+    };
     void JoinRenderer(Engine& engine);
     void Collect();
     void Walk(GameObject& object, const UiPlacement& placement, float alpha, bool blocks, float canvasScale);
@@ -86,6 +91,8 @@ private:
     FontLibrary m_fonts;
     std::vector<Item> m_items;
     std::vector<Button*> m_buttons;
+    std::vector<Canvas*> m_canvases;  // root canvases, drawing order
+    std::vector<Tint> m_tints;        // buttons' target graphics, by address
     Ref<Button> m_pressed;
     bool m_pointerOverUi = false;
     bool m_joinedRenderer = false;
