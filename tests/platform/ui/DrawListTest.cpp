@@ -51,6 +51,26 @@ TEST_F(DrawListTest, HierarchyDecidesDrawOrder) {
     EXPECT_EQ(order, (std::vector<float>{1, 2, 3, 4}));
 }
 
+TEST_F(DrawListTest, CanvasesDrawBySortingOrderAndEqualOrdersInCreationOrder) {
+    // The fixture's canvas (order 0) holds x = 2; the others are created out of order.
+    auto canvasWithImage = [&](const char* name, int order, float x) {
+        GameObject& canvas = GameObject::Create(name);
+        canvas.AddComponent<Canvas>().SetSortingOrder(order);
+        MakeImage(std::string(name) + "Image", canvas.GetTransform(), {x, 0}, {1, 1});
+    };
+    canvasWithImage("Late", 2, 4);
+    canvasWithImage("Mid", 1, 3);
+    canvasWithImage("LateToo", 2, 5);
+    canvasWithImage("Early", -1, 1);
+    MakeImage("Root", root, {2, 0}, {1, 1});
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the first one's lists
+        const UiDrawList list = Build();
+        std::vector<float> order;
+        for (std::size_t i = 0; i < list.vertices.size(); i += 4) order.push_back(list.vertices[i].position.x);
+        EXPECT_EQ(order, (std::vector<float>{1, 2, 3, 4, 5})) << "frame " << frame;
+    }
+}
+
 TEST_F(DrawListTest, CanvasGroupAlphaMultipliesThroughChildren) {
     RectTransform& outer = Element("Outer", root, {0, 0}, {100, 100});
     outer.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
@@ -176,6 +196,50 @@ TEST_F(DrawListTest, TextDrawsGlyphsFromTheFontAtlasInsideItsRect) {
     const UiDrawList bold = Build();
     ASSERT_EQ(bold.batches.size(), 1u);
     EXPECT_NE(bold.batches[0].image, list.batches[0].image);
+}
+
+TEST_F(DrawListTest, LabelsChangedBetweenFramesAreLaidOutAnewAndApartFromEachOther) {
+    if (!std::filesystem::exists(ui.Fonts().PathOf(FontLibrary::kRegular))) GTEST_SKIP() << "no DejaVu fonts";
+    Text& first = Element("First", root, {0, 0}, {300, 40}).GetGameObject().AddComponent<Text>();
+    Text& second = Element("Second", root, {0, 100}, {300, 40}).GetGameObject().AddComponent<Text>();
+    first.SetText("ABC");
+    second.SetText("D");
+    auto quadsBelow = [](const UiDrawList& list, float y) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < list.vertices.size(); i += 4) n += list.vertices[i].position.y < y;
+        return n;
+    };
+    UiDrawList list = Build();
+    EXPECT_EQ(list.vertices.size(), 4u * 4u);
+    EXPECT_EQ(quadsBelow(list, 50.0f), 3u) << "the first label's glyphs stay in its rectangle";
+
+    first.SetText("A");
+    second.SetText("DEFG");
+    list = Build();
+    EXPECT_EQ(list.vertices.size(), 5u * 4u);
+    EXPECT_EQ(quadsBelow(list, 50.0f), 1u);
+
+    // Same length, other characters: the glyphs change with the text.
+    first.SetText("W");
+    const UiDrawList wide = Build();
+    first.SetText("i");
+    const UiDrawList narrow = Build();
+    const float wideWidth = wide.vertices[1].position.x - wide.vertices[0].position.x;
+    const float narrowWidth = narrow.vertices[1].position.x - narrow.vertices[0].position.x;
+    EXPECT_GT(wideWidth, narrowWidth * 2.0f);
+}
+
+TEST_F(DrawListTest, FontFolderChangedAfterUseIsReadFromThen) {
+    const std::string regular = ui.Fonts().PathOf(FontLibrary::kRegular);
+    if (!std::filesystem::exists(regular)) GTEST_SKIP() << "no DejaVu fonts";
+    CaptureLog log;
+    Element("Label", root, {0, 0}, {100, 40}).GetGameObject().AddComponent<Text>().SetText("Hi");
+    const std::string installed = ui.Fonts().Directory();
+    EXPECT_EQ(Build().vertices.size(), 2u * 4u);
+    ui.Fonts().SetDirectory("/nonexistent/fonts");
+    EXPECT_EQ(Build().vertices.size(), 0u) << "the font is no longer where the label's name points";
+    ui.Fonts().SetDirectory(installed);
+    EXPECT_EQ(Build().vertices.size(), 2u * 4u);
 }
 
 TEST_F(DrawListTest, BigTextStretchesABoundedAtlas) {
