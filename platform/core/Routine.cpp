@@ -1,6 +1,7 @@
 #include "platform/core/Routine.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectHeap.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -28,6 +29,10 @@ bool SuspendCurrent(WaitState wait) {
 }
 
 }  // namespace detail
+
+void* Routine::promise_type::operator new(std::size_t bytes) { return object_heap::Allocate(bytes); }
+
+void Routine::promise_type::operator delete(void* pointer, std::size_t bytes) noexcept { object_heap::Free(pointer, bytes); }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     std::coroutine_handle<> next = h.promise().continuation;

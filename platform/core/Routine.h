@@ -25,6 +25,7 @@
 //   co_await WaitForRoutine(h) waits until a routine started elsewhere has ended
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -76,6 +77,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the objects' pool (see ObjectHeap.h): a big battle starts routines by
+        // the thousand a second (a flash per hit), and the general heap stays out of the frame.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* pointer, std::size_t bytes) noexcept;
     };
 
     Routine() = default;

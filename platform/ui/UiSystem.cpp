@@ -6,7 +6,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace platform {
 
@@ -39,8 +39,11 @@ void UiSystem::Collect() {
         const Transform* parent = canvas->GetTransform().GetParent();
         return parent && parent->GetGameObject().GetComponentInParent<Canvas>();  // drawn by the outer one
     });
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    // Insertion sort: stable like before, and without the buffer std::stable_sort asks for (there
+    // are a handful of canvases).
+    for (std::size_t i = 1; i < m_canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_canvases[j]->GetSortingOrder() < m_canvases[j - 1]->GetSortingOrder(); --j)
+            std::swap(m_canvases[j], m_canvases[j - 1]);
     for (Canvas* canvas : m_canvases) {
         const float scale = canvas->ScaleFactor();
         Walk(canvas->GetGameObject(), RectTransform::PlaceRoot(scale), 1.0f, true, scale);
@@ -73,18 +76,16 @@ void UiSystem::Walk(GameObject& object, const UiPlacement& placement, float alph
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
     Collect();
-    // A handful of buttons: a kept, sorted list finds their targets' tints without allocating.
+    // A handful of buttons: a kept list, searched from the back so the last button tinting a
+    // graphic wins, as it always has.
     m_tints.clear();
     for (const Button* button : m_buttons)
         if (const Graphic* target = button->GetTargetGraphic()) m_tints.push_back({target, button->CurrentTint()});
-    // Stable, so the last button tinting a graphic wins, as it always has.
-    std::stable_sort(m_tints.begin(), m_tints.end(), [](const Tint& a, const Tint& b) { return a.graphic < b.graphic; });
 
     for (const Item& item : m_items) {
         glm::vec4 colour = item.graphic->GetColour();
-        auto tint = std::upper_bound(m_tints.begin(), m_tints.end(), item.graphic,
-                                     [](const Graphic* graphic, const Tint& t) { return graphic < t.graphic; });
-        if (tint != m_tints.begin() && std::prev(tint)->graphic == item.graphic) colour *= std::prev(tint)->tint;
+        auto tint = std::find_if(m_tints.rbegin(), m_tints.rend(), [&](const Tint& t) { return t.graphic == item.graphic; });
+        if (tint != m_tints.rend()) colour *= tint->tint;
         colour.a *= item.alpha;
         if (colour.a <= 0.0f) continue;  // invisible; it may still catch the pointer
         UiDrawContext context{m_fonts, item.canvasScale};
