@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 #include <system_error>
 
@@ -105,34 +104,6 @@ Opened OpenFile(const std::filesystem::path& file) {
     return {db, Failure::None, {}};
 }
 
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
-
-// The -wal and -shm companions go along: a stale WAL beside a fresh file would be replayed into it.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-    std::string base = file.string() + ".corrupt-" + Timestamp();
-    std::error_code ec;
-    std::string target = base;
-    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = fmt::format("{}-{}", base, n);
-    std::filesystem::rename(file, target, ec);
-    if (ec) return false;
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path companion = file.string() + suffix;
-        if (std::filesystem::exists(companion, ec)) {
-            std::filesystem::rename(companion, target + suffix, ec);
-            if (ec) std::filesystem::remove(companion, ec);
-        }
-    }
-    movedTo = target;
-    return true;
-}
-
 std::int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -202,8 +173,9 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     Opened opened = OpenFile(file);
     if (opened.failure == Failure::Damaged) {
         std::filesystem::path movedTo;
-        if (!MoveAside(file, movedTo))
-            throw StoreError(fmt::format("{} is unusable ({}) and cannot be moved aside", file.string(), opened.reason));
+        if (!platform::sqlite::MoveAside(file, movedTo, ec))
+            throw StoreError(fmt::format("{} is unusable ({}) and cannot be moved aside: {}", file.string(),
+                                         opened.reason, ec.message()));
         ServiceLogger().error("Leaderboard: {} is unusable ({}); moved it to {} and started a fresh leaderboard", file.string(),
                       opened.reason, movedTo.string());
         opened = OpenFile(file);

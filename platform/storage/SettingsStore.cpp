@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -202,44 +201,16 @@ OpenResult OpenFile(const std::filesystem::path& file) {
     return {db, OpenFailure::None, {}};
 }
 
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
-
-// Renames the file and its WAL companions to `<name>.corrupt-<time>[-n]`. The companions must go
-// too: a stale -wal beside a fresh file would be replayed into it.
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-    std::string base = file.string() + ".corrupt-" + Timestamp();
-    std::error_code ec;
-    std::string target = base;
-    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = fmt::format("{}-{}", base, n);
-    std::filesystem::rename(file, target, ec);
-    if (ec) {
-        Log::Error("Settings: cannot move {} aside: {}", file.string(), ec.message());
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path companion = file.string() + suffix;
-        if (std::filesystem::exists(companion, ec)) {
-            std::filesystem::rename(companion, target + suffix, ec);
-            if (ec) std::filesystem::remove(companion, ec);
-        }
-    }
-    movedTo = target;
-    return true;
-}
-
 // Opens the file for use, moving a damaged one aside first.
 OpenResult OpenOrReplace(const std::filesystem::path& file) {
     OpenResult result = OpenFile(file);
     if (result.failure != OpenFailure::Damaged) return result;
     std::filesystem::path movedTo;
-    if (!MoveAside(file, movedTo)) return result;
+    std::error_code ec;
+    if (!sqlite::MoveAside(file, movedTo, ec)) {
+        Log::Error("Settings: cannot move {} aside: {}", file.string(), ec.message());
+        return result;
+    }
     Log::Error("Settings: {} is unusable ({}); moved it to {} and started a fresh store", file.string(),
                result.reason, movedTo.string());
     return OpenFile(file);

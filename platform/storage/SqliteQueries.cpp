@@ -1,6 +1,10 @@
 #include "platform/storage/SqliteQueries.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 namespace platform::sqlite {
 
@@ -35,6 +39,37 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     error = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     return false;
+}
+
+namespace {
+
+std::string Timestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
+    return buffer;
+}
+
+}  // namespace
+
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo, std::error_code& ec) {
+    std::string base = file.string() + ".corrupt-" + Timestamp();
+    std::string target = base;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n) target = fmt::format("{}-{}", base, n);
+    std::filesystem::rename(file, target, ec);
+    if (ec) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code companionError;
+        std::filesystem::path companion = file.string() + suffix;
+        if (std::filesystem::exists(companion, companionError)) {
+            std::filesystem::rename(companion, target + suffix, companionError);
+            if (companionError) std::filesystem::remove(companion, companionError);
+        }
+    }
+    movedTo = target;
+    return true;
 }
 
 }  // namespace platform::sqlite

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,10 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc);
 std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc);
 /// Runs SQL without results; false with SQLite's message in `error` when it fails.
 bool Exec(sqlite3* db, const char* sql, std::string& error);
+
+/// Renames a damaged database and its -wal and -shm companions to `<name>.corrupt-<UTC time>[-n]`,
+/// never over an earlier one. The companions must go too: a stale WAL beside a fresh file would be
+/// replayed into it. False with the reason in `ec` when the file itself cannot be moved.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo, std::error_code& ec);
 
 }  // namespace platform::sqlite
