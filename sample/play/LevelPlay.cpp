@@ -1,6 +1,8 @@
 #include "sample/play/LevelPlay.h"
 
+#include "framework/events/QvTutorialEvent.h"
 #include "kit/flow/QvLevelManager.h"
+#include "kit/tutorial/QvTutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/log/Log.h"
@@ -14,6 +16,11 @@ namespace sample {
 
 using Quorvel::Events::QvLevelState;
 
+void LevelPlay::OnEnable() {
+    _connections.Listen<Quorvel::Events::QvLevelStateEvent>(this);
+    _connections.Connect(Quorvel::Tutorial::QvTutorialManager::onEndTutorial, [this] { Release(); });
+}
+
 void LevelPlay::OnQvEvent(Quorvel::Events::QvLevelStateEvent e) {
     // The level manager fades in, shows the home screen and the versus screen first; the targets
     // only come once the player is actually playing.
@@ -23,6 +30,10 @@ void LevelPlay::OnQvEvent(Quorvel::Events::QvLevelStateEvent e) {
 void LevelPlay::Begin() {
     if (_begun) return;
     _begun = true;
+    if (settings.tutorial) {
+        held = true;
+        Quorvel::Events::QvTutorialEvent::StartTutorial();
+    }
     StartRoutine(SendTargets());
 }
 

@@ -8,7 +8,7 @@
 // The gates are kit spawners (QvSpawnableObject), used in a fixed order: target i leaves gate
 // i mod the number of gates, spawnInterval game seconds after the one before. While the level is
 // held (the tutorial of the first level runs) the first target stands at its gate and no other
-// leaves; Release() lets the play go on.
+// leaves; the tutorial's end, or Release(), lets the play go on.
 
 #include "framework/events/IQvEventListener.h"
 #include "framework/events/QvLevelStateEvent.h"
@@ -35,7 +35,8 @@ public:
     /// Targets stand and wait (the tutorial is on) until Release().
     bool held = false;
 
-    /// Sends the targets out; the level manager's Progress calls it. A second call does nothing.
+    /// Sends the targets out; the level manager's Progress calls it. With settings.tutorial the
+    /// level is held and the tutorial started first. A second call does nothing.
     void Begin();
     /// Lets the held level go on: standing targets walk and the gates send the rest.
     void Release();
@@ -52,7 +53,7 @@ public:
     void OnTargetDown(Target& target);
     void OnTargetArrived(Target& target);
 
-    void OnEnable() override { _connections.Listen<Quorvel::Events::QvLevelStateEvent>(this); }
+    void OnEnable() override;
     void OnDisable() override { _connections.Clear(); }
     void OnQvEvent(Quorvel::Events::QvLevelStateEvent e) override;
 

@@ -1,6 +1,9 @@
 #include "sample/play/SampleLevel.h"
 
+#include "kit/effects/QvHitTextLauncher.h"
+#include "kit/input/QvPointerControllers.h"
 #include "kit/movement/QvSpawning.h"
+#include "kit/search/QvSearch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -13,8 +16,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "sample/play/LevelPlay.h"
+#include "sample/play/PlayerControls.h"
 #include "sample/play/SampleTemplates.h"
+#include "sample/play/SampleTutorial.h"
 #include "sample/play/Target.h"
+#include "sample/play/Turret.h"
 
 #include <algorithm>
 #include <array>
@@ -30,16 +36,23 @@ constexpr float kHalfWidth = 4.5f;
 constexpr float kNearEnd = -8.0f;
 constexpr float kFarEnd = 10.0f;
 constexpr glm::vec3 kPlayerSpot{0.0f, 0.0f, -6.5f};
-constexpr std::array<float, 3> kGateColumns{-3.0f, 0.0f, 3.0f};  // x of each gate, in the order used
+// x of each gate, in the order they send targets: the first target comes down the middle, where
+// the first level's lesson points.
+constexpr std::array<float, 3> kGateColumns{0.0f, -3.0f, 3.0f};
 constexpr float kGateRow = 8.5f;
+constexpr glm::vec3 kBallRest{1.9f, 0.35f, -5.8f};  // beside the player, on the right thumb's side
+constexpr std::array<glm::vec3, 2> kTurretSpots{glm::vec3{-3.6f, 0.0f, -3.0f}, glm::vec3{3.6f, 0.0f, -3.0f}};
+// Turrets cover the last stretch of the lane, not the gates: a target is not worn down before the
+// player has seen it.
+constexpr float kTurretRange = 6.5f;
 
-void BuildCameraAndLight() {
+platform::GameObject& BuildCameraAndLight() {
     auto& object = GameObject::Create("Main Camera");
     object.SetTag("MainCamera");
-    object.GetTransform().SetPosition({0.0f, 13.0f, -15.5f});
+    object.GetTransform().SetPosition({0.0f, 15.0f, -11.0f});
     object.GetTransform().LookAt({0.0f, 0.0f, 1.5f});
     auto& camera = object.AddComponent<platform::Camera>();
-    camera.fieldOfView = 55.0f;
+    camera.fieldOfView = 58.0f;
     camera.nearClipPlane = 0.5f;
     camera.farClipPlane = 100.0f;
     camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
@@ -47,6 +60,55 @@ void BuildCameraAndLight() {
     auto& light = GameObject::Create("Directional Light");
     light.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});
     light.AddComponent<platform::Light>();
+    return object;
+}
+
+// The three pointer controllers sit on the camera whose view they read; the sample's controls
+// beside them turn their reports into play.
+PlayerControls& BuildControls(GameObject& camera, GameObject& player) {
+    auto& select = camera.AddComponent<Quorvel::Controllers::QvClickToSelect>();
+    select.tagToFilter = kTargetTag;
+    auto& swipe = camera.AddComponent<Quorvel::Controllers::QvSwipeAndClickController>();
+    swipe.tagFilter = false;  // a swipe anywhere throws; one that begins on a target picks it
+    camera.AddComponent<Quorvel::Controllers::QvClickToHold>().tagToFilter = kDraggableTag;
+
+    auto& hand = GameObject::Create("Hand", player.GetTransform());
+    hand.GetTransform().SetLocalPosition({0.0f, 1.4f, 0.6f});
+    auto& rest = GameObject::Create("Ball Rest");
+    rest.GetTransform().SetPosition(kBallRest);
+    auto& controls = camera.AddComponent<PlayerControls>();
+    controls.hand = hand;
+    controls.ballRest = rest;
+    controls.ballTemplate = platform::Template{kBallTemplate};
+    return controls;
+}
+
+void BuildTurrets() {
+    int number = 1;
+    for (const glm::vec3& spot : kTurretSpots) {
+        auto& object = GameObject::Create("Turret " + std::to_string(number++));
+        object.GetTransform().SetPosition(spot);
+        auto& base = GameObject::Create("Model", object.GetTransform());
+        base.GetTransform().SetLocalPosition({0.0f, 0.35f, 0.0f});
+        auto& renderer = base.AddComponent<platform::MeshRenderer>();
+        renderer.SetMesh(platform::Primitives::Cylinder(0.55f, 0.7f, 16));
+        renderer.SetSharedMaterial(TurretMaterial());
+        auto& muzzle = GameObject::Create("Muzzle", object.GetTransform());
+        muzzle.GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
+
+        auto& rule = object.AddComponent<Quorvel::Search::QvSearchByDistance>();
+        rule.searchType = Quorvel::Search::SearchType::Closest;
+        rule.tagFilter = true;
+        rule.tagToFilter = kTargetTag;
+        rule.searchableRadius = kTurretRange;
+        auto& search = object.AddComponent<Quorvel::Search::QvSearchableObject>();
+        search.searchRule = rule;
+        auto& turret = object.AddComponent<Turret>();
+        turret.search = search;
+        turret.muzzle = muzzle;
+        turret.aimMarker = GameObject::Create("Aim Marker", object.GetTransform());
+        turret.shellTemplate = platform::Template{kShellTemplate};
+    }
 }
 
 void BuildArena() {
@@ -117,6 +179,12 @@ LevelInterface BuildInterface() {
     scaler.SetReferenceResolution({1080.0f, 1920.0f});
     auto& bars = platform::RectTransform::Create("Health Bars", &object.GetTransform());
     bars.Stretch();
+    // Hit texts rise over the bars.
+    auto& texts = platform::RectTransform::Create("Hit Texts", &object.GetTransform());
+    texts.Stretch();
+    auto& launcher = texts.GetGameObject().AddComponent<Quorvel::Effects::QvHitTextLauncher>();
+    launcher.hitTextTemplate = platform::Template{kHitTextTemplate};
+    launcher.parent = texts.GetGameObject();
     return {&object, &bars.GetGameObject()};
 }
 
@@ -138,17 +206,21 @@ LevelSettings SettingsForLevel(int level) {
 LevelPlay& BuildLevel(int level) {
     RegisterTemplates();
     platform::Engine::Current().BeginBuild();
-    BuildCameraAndLight();
+    const LevelSettings settings = SettingsForLevel(level);
+    GameObject& camera = BuildCameraAndLight();
     BuildArena();
     GameObject& player = BuildPlayer();
     auto gates = BuildGates();
+    BuildTurrets();
     LevelInterface interface = BuildInterface();
+    if (settings.tutorial) BuildTutorial(interface.canvas->GetTransform());
 
     auto& play = GameObject::Create("Level Play").AddComponent<LevelPlay>();
-    play.settings = SettingsForLevel(level);
+    play.settings = settings;
     play.gates = std::move(gates);
     play.player = player;
     play.healthBars = interface.healthBars;
+    BuildControls(camera, player).play = play;
     platform::Engine::Current().EndBuild();
     return play;
 }

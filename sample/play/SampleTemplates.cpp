@@ -1,15 +1,22 @@
 #include "sample/play/SampleTemplates.h"
 
+#include "kit/curves/QvBezierCurve.h"
+#include "kit/effects/HitText.h"
 #include "kit/health/QvHealth.h"
+#include "kit/physics/QvPhysicsBody.h"
 #include "kit/movement/QvMovement.h"
 #include "kit/selection/QvSelectableObject.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "sample/play/Projectile.h"
 #include "sample/play/ScreenFollower.h"
 #include "sample/play/Target.h"
 
@@ -21,6 +28,8 @@ using platform::GameObject;
 // A target is a tall capsule, big on a phone's screen so a thumb finds it.
 constexpr float kTargetRadius = 0.6f;
 constexpr float kTargetHeight = 1.9f;
+constexpr float kBallRadius = 0.3f;
+constexpr float kShellRadius = 0.2f;
 
 platform::MeshRenderer& AddModel(GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material) {
     auto& renderer = object.AddComponent<platform::MeshRenderer>();
@@ -78,12 +87,58 @@ void BuildTarget(GameObject& root) {
     target.highlight = highlight;
 }
 
+// A ball rests on a kinematic body until it is thrown: the curve moves it by hand, and only at the
+// curve's end (or when it bounces off a target) does the physics body take over.
+void BuildBall(GameObject& root) {
+    AddModel(root, platform::Primitives::Sphere(kBallRadius, 16, 10), BallMaterial());
+    auto& collider = root.AddComponent<platform::SphereCollider>();
+    // Half again as large as the ball: a finger that holds it, and a throw that grazes, both count.
+    collider.SetRadius(kBallRadius * 1.5f);
+    collider.SetTrigger(true);
+    auto& body = root.AddComponent<platform::Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    root.AddComponent<Quorvel::Physics::QvColliderHandler>().collider = collider;
+    auto& curve = root.AddComponent<Quorvel::Curves::QvBezierCurve>();
+    curve.physicsBody = body;
+    root.AddComponent<Projectile>().damage = kBallDamage;
+}
+
+// A shell is a free-flying body from the moment it leaves the barrel; it falls through the floor
+// when it misses, and its lifetime takes it away.
+void BuildShell(GameObject& root) {
+    AddModel(root, platform::Primitives::Sphere(kShellRadius, 10, 6), TurretMaterial());
+    auto& collider = root.AddComponent<platform::SphereCollider>();
+    collider.SetRadius(kShellRadius * 1.5f);
+    collider.SetTrigger(true);
+    root.AddComponent<platform::Rigidbody>();
+    auto& projectile = root.AddComponent<Projectile>();
+    projectile.damage = kShellDamage;
+    projectile.lifetime = 2.5f;
+}
+
+void BuildHitText(GameObject& root) {
+    auto& rect = root.AddComponent<platform::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.SetSizeDelta({240.0f, 80.0f});
+    auto& label = root.AddComponent<platform::Text>();
+    label.SetFont(std::string(platform::FontLibrary::kBold));
+    label.SetFontSize(56);
+    label.SetAlignment(platform::TextAnchor::MiddleCenter);
+    label.SetColour({1.0f, 0.92f, 0.3f, 1.0f});
+    label.SetRaycastTarget(false);
+    root.AddComponent<Quorvel::Effects::HitText>().text = label;
+}
+
 }  // namespace
 
 void RegisterTemplates() {
     platform::TemplateRegistry& templates = platform::Engine::Current().Templates();
     if (templates.Has(kTargetTemplate)) return;
     templates.Register(kTargetTemplate, BuildTarget);
+    templates.Register(kBallTemplate, BuildBall);
+    templates.Register(kShellTemplate, BuildShell);
+    templates.Register(kHitTextTemplate, BuildHitText);
 }
 
 GameObject* BuildHealthBar(Target& target, platform::Transform& parent) {
@@ -91,7 +146,7 @@ GameObject* BuildHealthBar(Target& target, platform::Transform& parent) {
     platform::Engine::Current().BeginBuild();
     auto& rect = platform::RectTransform::Create(target.GetGameObject().GetName() + " Health", &parent);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    rect.SetSizeDelta({96.0f, 14.0f});
+    rect.SetSizeDelta({140.0f, 20.0f});
     auto& background = rect.GetGameObject().AddComponent<platform::UiImage>();
     background.SetColour({0.1f, 0.1f, 0.12f, 0.85f});
     background.SetRaycastTarget(false);
@@ -137,6 +192,15 @@ platform::MaterialPtr HighlightMaterial() {
         material->EnableKeyword("_EMISSION");
         return material;
     }();
+    return m;
+}
+
+platform::MaterialPtr BallMaterial() {
+    static const platform::MaterialPtr m = platform::MakeMaterial("SampleBall", {0.97f, 0.97f, 0.95f, 1.0f});
+    return m;
+}
+platform::MaterialPtr TurretMaterial() {
+    static const platform::MaterialPtr m = platform::MakeMaterial("SampleTurret", {0.3f, 0.32f, 0.36f, 1.0f});
     return m;
 }
 

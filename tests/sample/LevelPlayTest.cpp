@@ -20,7 +20,7 @@ TEST_F(SampleLevelTest, ATargetThatReachesThePlayerFailsTheLevel) {
     const auto id = Quorvel::Flow::QvLevelManager::onLevelFailed.Add([&] { ++failed; });
 
     ASSERT_EQ(level.StandingTargets().size(), 1u) << "the first target leaves its gate as the level begins";
-    sample::Target* first = level.StandingTargets().front();
+    platform::Ref<sample::Target> first = level.StandingTargets().front();
     const glm::vec3 start = first->GetTransform().GetPosition();
     EXPECT_GT(start.z, 7.0f) << "it starts at the far end";
     StepSeconds(2.0f);
@@ -28,6 +28,7 @@ TEST_F(SampleLevelTest, ATargetThatReachesThePlayerFailsTheLevel) {
 
     ASSERT_TRUE(StepUntil([&] { return level.GetOutcome() != Outcome::None; }, 60.0f));
     EXPECT_EQ(level.GetOutcome(), Outcome::Failed);
+    ASSERT_TRUE(first) << "the turrets alone never bring a target down before it arrives";
     EXPECT_EQ(levels->LevelState(), QvLevelState::End);
     EXPECT_EQ(failed, 1);
     const glm::vec3 player = level.player->GetTransform().GetPosition();

@@ -11,6 +11,7 @@
 #include "platform/input/InputService.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -75,6 +76,32 @@ protected:
     void StepSeconds(float seconds) {
         for (float t = 0.0f; t < seconds; t += kFrame) engine.Step(kFrame);
     }
+
+    // A finger on the screen, in pixels from the top left, one frame per event.
+    void Tap(glm::vec2 at) {
+        input.QueuePointerDown(at);
+        engine.Step(kFrame);
+        input.QueuePointerUp(at);
+        engine.Step(kFrame);
+    }
+    /// Press at `from`, move to `to` over `frames` frames, release there.
+    void Drag(glm::vec2 from, glm::vec2 to, int frames = 10) {
+        input.QueuePointerDown(from);
+        engine.Step(kFrame);
+        for (int i = 1; i <= frames; ++i) {
+            input.QueuePointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+            engine.Step(kFrame);
+        }
+        input.QueuePointerUp(to);
+        engine.Step(kFrame);
+    }
+    /// Where the main camera shows `world`, in pixels.
+    static glm::vec2 OnScreen(const glm::vec3& world) {
+        const glm::vec3 p = platform::Camera::Main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    /// The middle of a target's body on screen.
+    static glm::vec2 OnScreen(const sample::Target& target) { return OnScreen(target.aim->GetHittablePoint()); }
 
     platform::Engine engine;
     platform::InputService& input = engine.AddService<platform::InputService>();
