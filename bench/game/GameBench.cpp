@@ -1,6 +1,7 @@
 // Whole-game figures: battles the bot decides per wall-clock second headless, and the time from a
-// cold start (engine, services, content, start-up scene) to the first frame a player can act on,
-// headless and drawn offscreen. Goal for the latter: under 0.5 s on the development machine.
+// cold start of a session inside this process (engine, services, content, start-up scene) to the
+// first frame a player can act on, headless and drawn offscreen: the part of a launch that is the
+// game's own (BM_StartToInteractive times whole launches of the program).
 #include "app/automation/Bot.h"
 #include "app/automation/GameSession.h"
 #include "content/Content.h"
@@ -65,7 +66,7 @@ void BM_BotBattlesHeadless(benchmark::State& state) {
 BENCHMARK(BM_BotBattlesHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One iteration: a cold start on a fresh save until the first interactive frame, then quit.
-void BM_StartToInteractive(benchmark::State& state) {
+void BM_SessionStartToInteractive(benchmark::State& state) {
     const auto display = static_cast<platform::DisplayMode>(state.range(0));
     platform::Log::SetEnabled(false);
     std::uint64_t frames = 0;
@@ -92,7 +93,7 @@ void BM_StartToInteractive(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     platform::Log::SetEnabled(true);
 }
-BENCHMARK(BM_StartToInteractive)
+BENCHMARK(BM_SessionStartToInteractive)
     ->Arg(static_cast<int>(platform::DisplayMode::Headless))
     ->Arg(static_cast<int>(platform::DisplayMode::Offscreen))
     ->ArgNames({"display"})
