@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
+#include "platform/render/MipChain.h"
 #include "platform/window/Window.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -508,6 +509,23 @@ AaTuning SubpixelTuning(AntialiasingQuality quality) {
 constexpr float kBloomIntensity = 0.8f;
 constexpr float kVignette = 0.25f;
 
+// The bound texture's every level, made here rather than by glGenerateMipmap (see MipChain.h).
+// A shorter chain than the last upload's must not leave stale levels behind: the top level is capped.
+void UploadWithMipChain(const Image& image) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int levels = MipLevelCount(image.width, image.height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    Image level;
+    const Image* above = &image;
+    for (int i = 1; i < levels; ++i) {
+        level = HalfSize(*above);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+        above = &level;
+    }
+}
+
 void SetSamplers(GLuint program, std::initializer_list<std::pair<const char*, int>> units) {
     glUseProgram(program);
     for (const auto& [name, unit] : units) glUniform1i(glGetUniformLocation(program, name), unit);
@@ -701,10 +719,7 @@ GLuint GlBackend::TextureFor(const ImagePtr& image, GLuint fallback) {
     if (gpu.id && !stale && gpu.revision == image->revision) return gpu.id;
     if (!gpu.id) glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipChain(*image);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

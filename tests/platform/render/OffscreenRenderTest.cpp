@@ -191,6 +191,29 @@ TEST_F(OffscreenRenderTest, EditedImagesAndMeshesReachTheGpuAgain) {
     EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), kBackground));
 }
 
+// Far away a texture is read from its smaller levels, which must hold the mean of what they
+// cover: a fine red and blue checker shows as purple, not as one of its colours or as the black of
+// a texture with missing levels. Re-uploaded at another size, no level of the old one remains.
+TEST_F(OffscreenRenderTest, DistantTexturesShowTheMeanOfTheirTexels) {
+    auto checker = [](int width, int height, glm::u8vec4 a, glm::u8vec4 b) {
+        auto image = std::make_shared<Image>(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image->Set(x, y, (x + y) % 2 ? a : b);
+        return image;
+    };
+    light->color = glm::vec3(0.0f);
+    light->ambient = glm::vec3(1.0f);
+    auto skin = checker(128, 128, {255, 0, 0, 255}, {0, 0, 255, 255});
+    const MaterialPtr mat = MakeMaterial("Checker");
+    mat->SetBaseMap(skin);
+    Box(mat, {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), {0.5f, 0, 0.5f, 1}, 12));
+
+    *skin = *checker(64, 32, {0, 255, 0, 255}, {0, 0, 0, 255});
+    skin->revision = 7;
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), {0, 0.5f, 0, 1}, 12));
+}
+
 TEST_F(OffscreenRenderTest, BrokenMeshesAreSkippedWithALogLineAndOthersStillDraw) {
     auto broken = std::make_shared<Mesh>("Broken");
     broken->vertices.resize(3);
