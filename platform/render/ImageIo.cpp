@@ -21,6 +21,9 @@ bool SavePng(const Image& image, const std::string& path) {
         Log::Error("SavePng: image too wide for '{}'", path);
         return false;
     }
+    // Trying every row filter per row doubles the writer's time, and on the game's flat-coloured
+    // screens the unfiltered rows compress as well; the pixels are the same either way.
+    stbi_write_force_png_filter = 0;
     if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
         Log::Error("SavePng: could not write '{}'", path);
         return false;
