@@ -109,6 +109,9 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
         m_renderer->SetRenderEachFrame(m_config.display == platform::DisplayMode::Windowed);
     } else {
         m_renderer = &engine.AddService<platform::RenderSystem>();
+        // Headless, no frame is ever seen: building one (every label laid out, font atlases baked
+        // for each size on screen) was most of a headless start for nothing.
+        m_renderer->SetRenderEachFrame(false);
     }
 
     if (m_config.seed) platform::Random::InitState(*m_config.seed);
