@@ -8,6 +8,7 @@
 #include "framework/core/QvDevelopment.h"
 #include "leaderboard/board/QvLeaderBoard.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/storage/DataFolder.h"
 
 #include <SDL2/SDL.h>
@@ -29,6 +30,15 @@ constexpr int kExitFailed = 1;
 // The longest frame the window loop passes on: after a stall the game does not jump ahead.
 constexpr float kMaxRealFrameSeconds = 0.1f;
 
+// Taken before main runs, so that a development run can say what each stage of a launch cost.
+const auto kLaunched = std::chrono::steady_clock::now();
+
+void NoteStartUp(const char* stage, const GameSession& session) {
+    if (!Quorvel::Core::IsDevelopmentRun()) return;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunched).count();
+    platform::Log::Info("Start-up: {} at {:.0f} ms, frame {}", stage, ms, session.FramesSinceStart());
+}
+
 void Say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
@@ -49,6 +59,7 @@ bool WriteScreenshot(GameSession& session, const std::string& path) {
         Complain(error);
         return false;
     }
+    NoteStartUp("screenshot written", session);
     return true;
 }
 
@@ -60,6 +71,7 @@ int RunScript(GameSession& session, const Options& options) {
     }
     // Scenarios begin where a player begins: on the first screen that offers a control.
     if (!session.StepUntilInteractive()) Complain("the game offered no control to press; the scenario starts anyway");
+    NoteStartUp("first interactive frame", session);
     ScenarioResult result = RunScenario(session, scenario.steps);
     bool ok = result.failedSteps == 0;
     if (session.Running() && !WriteScreenshot(session, options.screenshot)) ok = false;
@@ -123,10 +135,12 @@ int RunFakeLeaderboard(GameSession& session, const Options& options) {
 
 int RunInteractive(GameSession& session, const Options& options) {
     bool screenshotTaken = options.screenshot.empty();
+    bool interactiveNoted = false;
     int status = kExitOk;
     if (session.Window()->Mode() != platform::DisplayMode::Windowed) {
         // Headless with nothing to play: get to the first frame a player could act on.
         session.StepUntilInteractive();
+        NoteStartUp("first interactive frame", session);
         return WriteScreenshot(session, options.screenshot) ? kExitOk : kExitFailed;
     }
     auto last = std::chrono::steady_clock::now();
@@ -135,6 +149,10 @@ int RunInteractive(GameSession& session, const Options& options) {
         float seconds = std::chrono::duration<float>(now - last).count();
         last = now;
         session.StepRealFrame(seconds > kMaxRealFrameSeconds ? kMaxRealFrameSeconds : seconds);
+        if (!interactiveNoted && session.IsInteractive()) {
+            interactiveNoted = true;
+            NoteStartUp("first interactive frame", session);
+        }
         if (!screenshotTaken && session.IsInteractive() && session.IsSettled()) {
             screenshotTaken = true;
             if (!WriteScreenshot(session, options.screenshot)) status = kExitFailed;
@@ -205,6 +223,7 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
 
+    NoteStartUp("start-up scene loaded", session);
     int status = kExitOk;
     if (options.fakeLeaderboard) {
         status = RunFakeLeaderboard(session, options);
