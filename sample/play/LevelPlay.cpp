@@ -1,5 +1,8 @@
 #include "sample/play/LevelPlay.h"
 
+#include "framework/events/QvClickToHoldEvent.h"
+#include "framework/events/QvClickToSelectEvent.h"
+#include "framework/events/QvSwipeAndClickControllerEvent.h"
 #include "framework/events/QvTutorialEvent.h"
 #include "kit/flow/QvLevelManager.h"
 #include "kit/tutorial/QvTutorialManager.h"
@@ -16,6 +19,16 @@ namespace sample {
 
 using Quorvel::Events::QvLevelState;
 
+namespace {
+// The pointer controllers on the camera hear these records wherever they are: no reference to
+// them is needed to wake them or put them to sleep.
+void EnableControls(bool enabled) {
+    Quorvel::Events::QvClickToSelectEvent::EnableClickToSelect(enabled);
+    Quorvel::Events::QvSwipeAndClickControllerEvent::EnableClickToHold(enabled);
+    Quorvel::Events::QvClickToHoldEvent::EnableClickToHold(enabled);
+}
+}  // namespace
+
 void LevelPlay::OnEnable() {
     _connections.Listen<Quorvel::Events::QvLevelStateEvent>(this);
     _connections.Connect(Quorvel::Tutorial::QvTutorialManager::onEndTutorial, [this] { Release(); });
@@ -30,6 +43,9 @@ void LevelPlay::OnQvEvent(Quorvel::Events::QvLevelStateEvent e) {
 void LevelPlay::Begin() {
     if (_begun) return;
     _begun = true;
+    // The controls sleep until now: a tap on the home screen's buttons must not pick up the ball
+    // lying behind them.
+    EnableControls(true);
     if (settings.tutorial) {
         held = true;
         Quorvel::Events::QvTutorialEvent::StartTutorial();
@@ -106,6 +122,7 @@ void LevelPlay::Finish(Outcome outcome) {
     if (_outcome != Outcome::None) return;
     _outcome = outcome;
     StopAllRoutines();
+    EnableControls(false);
     // The field freezes behind the result panel: nobody walks on and no gate sends another.
     for (Target* target : StandingTargets()) target->Walk(false);
     auto* levels = Quorvel::Flow::QvLevelManager::Instance();

@@ -5,6 +5,8 @@
 //   won     every target of the level is down
 //   failed  a target reached the player
 //
+// The pointer controllers on the camera are awake only from the play's beginning to its outcome.
+//
 // The gates are kit spawners (QvSpawnableObject), used in a fixed order: target i leaves gate
 // i mod the number of gates, spawnInterval game seconds after the one before. While the level is
 // held (the tutorial of the first level runs) the first target stands at its gate and no other

@@ -84,6 +84,7 @@ void PlayerControls::Throw(Target& target) {
     curve->duration = throwSeconds;
     curve->SetupBezier(&hand->GetTransform(), &endPoint, controls);
     projectile->Arm();
+    ++_throws;
 }
 
 void PlayerControls::OnHoldSelection(platform::GameObject* ball) {

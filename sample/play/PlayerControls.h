@@ -41,6 +41,8 @@ public:
     float newBallSeconds = 1.0f; ///< wait before the next ball lies ready to drag
 
     Target* Selected() const;
+    /// Balls thrown along a curve so far.
+    int ThrowCount() const { return _throws; }
     /// Throws a ball along a curve at `target`, aimed where it will be when the ball arrives.
     void Throw(Target& target);
 
@@ -60,6 +62,7 @@ private:
     platform::Transform& Marker(int index, const glm::vec3& position);
 
     platform::Ref<Target> _selected;
+    int _throws = 0;
     platform::Ref<platform::GameObject> _markers[3];  // curve end and two control points; reused
     Quorvel::Core::QvSubscriptions _connections;
 };

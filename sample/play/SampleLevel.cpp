@@ -64,13 +64,17 @@ platform::GameObject& BuildCameraAndLight() {
 }
 
 // The three pointer controllers sit on the camera whose view they read; the sample's controls
-// beside them turn their reports into play.
+// beside them turn their reports into play. They start switched off: the level's play wakes them.
 PlayerControls& BuildControls(GameObject& camera, GameObject& player) {
     auto& select = camera.AddComponent<Quorvel::Controllers::QvClickToSelect>();
     select.tagToFilter = kTargetTag;
+    select.isEnabled = false;
     auto& swipe = camera.AddComponent<Quorvel::Controllers::QvSwipeAndClickController>();
     swipe.tagFilter = false;  // a swipe anywhere throws; one that begins on a target picks it
-    camera.AddComponent<Quorvel::Controllers::QvClickToHold>().tagToFilter = kDraggableTag;
+    swipe.isEnabled = false;
+    auto& hold = camera.AddComponent<Quorvel::Controllers::QvClickToHold>();
+    hold.tagToFilter = kDraggableTag;
+    hold.isEnabled = false;
 
     auto& hand = GameObject::Create("Hand", player.GetTransform());
     hand.GetTransform().SetLocalPosition({0.0f, 1.4f, 0.6f});

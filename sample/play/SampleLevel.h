@@ -17,6 +17,14 @@
 //
 // The play is deterministic: targets leave the gates in a fixed order at fixed times and walk the
 // same paths for the same frame steps, so a scenario can tap and swipe at known screen points.
+// On a 540x960 screen (pixels from the top left):
+//   (270, 260)               the first level's first target, waiting at the middle gate while the
+//                            lesson runs: a tap there selects it
+//   (270, 900) -> (270, 760)  a swipe up, clear of everything: it throws at the selected target,
+//                            else at the one closest to the player; two balls take a target down
+//   (383, 800)               the ball to hold and drag
+// The lesson's TutorialNextButton sits in the middle of the screen, under its hint's words.
+// Doing nothing loses a level: the turrets alone never stop a target.
 //
 // Services the scene needs: PhysicsWorld, NavigationWorld, InputService, UiSystem and TweenSystem;
 // a RenderSystem for pictures. The dump's "targets" key comes from DumpTargets().

@@ -26,8 +26,8 @@ namespace {
 using platform::GameObject;
 
 // A target is a tall capsule, big on a phone's screen so a thumb finds it.
-constexpr float kTargetRadius = 0.6f;
-constexpr float kTargetHeight = 1.9f;
+constexpr float kTargetRadius = 0.7f;
+constexpr float kTargetHeight = 2.1f;
 constexpr float kBallRadius = 0.3f;
 constexpr float kShellRadius = 0.2f;
 
@@ -123,9 +123,9 @@ void BuildHitText(GameObject& root) {
     rect.SetSizeDelta({240.0f, 80.0f});
     auto& label = root.AddComponent<platform::Text>();
     label.SetFont(std::string(platform::FontLibrary::kBold));
-    label.SetFontSize(56);
+    label.SetFontSize(76);
     label.SetAlignment(platform::TextAnchor::MiddleCenter);
-    label.SetColour({1.0f, 0.92f, 0.3f, 1.0f});
+    label.SetColour({1.0f, 1.0f, 1.0f, 1.0f});  // white reads on the red body and on the yellow of a selected one
     label.SetRaycastTarget(false);
     root.AddComponent<Quorvel::Effects::HitText>().text = label;
 }

@@ -26,15 +26,6 @@ namespace {
 
 using namespace sample_testing;
 
-struct HeardHitTexts : Quorvel::Events::IQvEventListener<Quorvel::Events::QvHitTextEvent> {
-    HeardHitTexts() { Quorvel::Events::QvEventStartListening<Quorvel::Events::QvHitTextEvent>(this); }
-    ~HeardHitTexts() override { Quorvel::Events::QvEventStopListening<Quorvel::Events::QvHitTextEvent>(this); }
-    void OnQvEvent(Quorvel::Events::QvHitTextEvent e) override { texts.push_back(e.Text); }
-    std::vector<std::string> texts;
-};
-
-std::string HitText(float damage) { return "-" + std::to_string(static_cast<int>(damage)); }
-
 class ControlsTest : public SampleLevelTest {
 protected:
     // The first level holds its first target at the middle gate while the lesson runs: a target
@@ -143,6 +134,33 @@ TEST_F(ControlsTest, TheTutorialsNextButtonsTeachTheTwoMovesAndThenLetTheTargets
     EXPECT_EQ(play->SpawnedCount(), 1) << "the next one follows a spawn interval later";
     StepSeconds(play->settings.spawnInterval);
     EXPECT_EQ(play->SpawnedCount(), 2);
+}
+
+TEST_F(ControlsTest, TheControlsSleepBeforeThePlayBeginsAndAfterItsOutcome) {
+    engine.Scenes().LoadScene("Level 1");
+    engine.Step(kFrame);
+    ASSERT_FALSE(play->HasBegun()) << "the level manager waits levelLoadDelay first";
+    platform::GameObject* ball = engine.FindObjectByName("Ball");
+    ASSERT_NE(ball, nullptr);
+    const glm::vec3 rest = ball->GetTransform().GetPosition();
+    const glm::vec2 atBall = OnScreen(rest);
+    Drag(atBall, atBall + glm::vec2(0.0f, -150.0f));
+    EXPECT_EQ(ball->GetTransform().GetPosition(), rest) << "a press on the home screen leaves the ball alone";
+
+    ASSERT_TRUE(StepUntil([&] { return play->HasBegun(); }, 10.0f));
+    sample::Target& target = *play->StandingTargets().front();
+    Tap(OnScreen(target));
+    EXPECT_TRUE(target.IsSelected());
+    play->Release();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (sample::Target* standing : play->StandingTargets()) standing->Hit(standing->health->CurrentHealth());
+            return play->GetOutcome() != sample::LevelPlay::Outcome::None;
+        },
+        30.0f));
+    Drag({270.0f, 900.0f}, {270.0f, 760.0f}, 6);
+    for (auto* curve : engine.FindObjectsOfType<Quorvel::Curves::QvBezierCurve>())
+        EXPECT_FALSE(curve->IsRunning()) << "no throw behind the result panel";
 }
 
 // Two targets in front of the left turret at these distances (metres); the closer one in range is

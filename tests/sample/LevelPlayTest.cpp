@@ -4,6 +4,10 @@
 #include "SampleTestSupport.h"
 
 #include "kit/flow/QvGameManager.h"
+#include "kit/tutorial/QvTutorialButton.h"
+#include "sample/play/PlayerControls.h"
+#include "sample/play/SampleTemplates.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +71,34 @@ TEST_F(SampleLevelTest, EveryTargetDownCompletesTheLevelOnce) {
     StepSeconds(levels->levelCompleteDelay + 0.5f);
     EXPECT_EQ(Quorvel::Flow::QvGameManager::WinCount(), wins + 1);
     Quorvel::Flow::QvLevelManager::onLevelComplete.Remove(id);
+}
+
+// What a scenario does on the first level: the lesson's two Next buttons, then nothing but swipes
+// up from the bottom of the screen, one every `kSwipeEvery` seconds. The throws aim themselves
+// (the selected target, else the closest), so fixed screen points are enough to win.
+TEST_F(SampleLevelTest, SwipesAloneWinTheFirstLevelAfterItsLesson) {
+    sample::LevelPlay& level = Load(1);
+    for (int press = 0; press < 2; ++press) {
+        auto shown = engine.FindObjectsOfType<Quorvel::Tutorial::QvTutorialButton>();
+        ASSERT_EQ(shown.size(), 1u);
+        Tap(shown.front()->GetGameObject().GetComponent<platform::RectTransform>()->GetScreenRect().Centre());
+    }
+    ASSERT_FALSE(level.held);
+    constexpr float kSwipeEvery = 0.8f;
+    HeardHitTexts heard;
+    int swipes = 0;
+    while (level.GetOutcome() == Outcome::None && swipes < 60) {
+        Drag({270.0f, 900.0f}, {270.0f, 760.0f}, 6);
+        ++swipes;
+        StepSeconds(kSwipeEvery);
+    }
+    EXPECT_EQ(level.GetOutcome(), Outcome::Won) << "after " << swipes << " swipes";
+    EXPECT_EQ(levels->LevelState(), QvLevelState::End);
+    // Throws lead their walking targets: every ball thrown hits, and two take a target down.
+    const auto* controls = engine.FindObjectOfType<sample::PlayerControls>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(heard.Count(HitText(sample::kBallDamage)), controls->ThrowCount());
+    EXPECT_LE(controls->ThrowCount(), 2 * level.settings.targets);
 }
 
 TEST(SampleLevelSettingsTest, LaterLevelsSendMoreFasterTargetsAndOutOfRangeNumbersAreClamped) {

@@ -3,6 +3,9 @@
 // input, the interface, tweens, an in-memory store), the level scenes "Level 1" to "Level 3" built
 // by the sample's own builder behind a framework level manager, stepped in exact 1/60 s frames.
 
+#include "framework/events/IQvEventListener.h"
+#include "framework/events/QvEventManager.h"
+#include "framework/events/QvHitTextEvent.h"
 #include "kit/flow/QvLevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,12 +24,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sample_testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+/// The hit texts shown while it exists, in order.
+struct HeardHitTexts : Quorvel::Events::IQvEventListener<Quorvel::Events::QvHitTextEvent> {
+    HeardHitTexts() { Quorvel::Events::QvEventStartListening<Quorvel::Events::QvHitTextEvent>(this); }
+    ~HeardHitTexts() override { Quorvel::Events::QvEventStopListening<Quorvel::Events::QvHitTextEvent>(this); }
+    HeardHitTexts(const HeardHitTexts&) = delete;
+    HeardHitTexts& operator=(const HeardHitTexts&) = delete;
+    void OnQvEvent(Quorvel::Events::QvHitTextEvent e) override { texts.push_back(e.Text); }
+    int Count(const std::string& text) const { return static_cast<int>(std::count(texts.begin(), texts.end(), text)); }
+    std::vector<std::string> texts;
+};
+
+/// The text a hit of `damage` shows.
+inline std::string HitText(float damage) { return "-" + std::to_string(static_cast<int>(damage)); }
 
 /// Gives the tests the process-wide home screen memory back.
 class HomeScreenReset : public Quorvel::Flow::QvLevelManager {
