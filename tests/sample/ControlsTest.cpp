@@ -48,7 +48,7 @@ TEST_F(ControlsTest, ATapSelectsATargetAndASwipeUpThrowsABallAlongACurveThatHits
 
     Tap(OnScreen(target));
     EXPECT_TRUE(target.IsSelected());
-    EXPECT_EQ(sample::DumpTargets(), nlohmann::json::parse(R"([{"health": 100.0, "selected": true}])"));
+    EXPECT_EQ(sample::DumpTargets(), (nlohmann::json{{{"health", full}, {"selected", true}}}));
 
     // A swipe up from the bottom of the screen, clear of the target and the ball.
     Drag({270.0f, 900.0f}, {270.0f, 760.0f}, 6);
@@ -182,7 +182,10 @@ TEST_F(SampleLevelTest, ATurretLobsAShellAtTheClosestTargetInRange) {
     ASSERT_EQ(targets.size(), 2u);
 
     const glm::vec3 base = turret.GetTransform().GetPosition();
-    const float range = 6.5f;
+    auto* rule = dynamic_cast<Quorvel::Search::QvSearchByDistance*>(turret.search->searchRule.Get());
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->searchType, Quorvel::Search::SearchType::Closest);
+    const float range = rule->searchableRadius;
     for (const TurretCase& c : {TurretCase{3.0f, 5.0f, 0}, TurretCase{5.5f, 2.5f, 1}, TurretCase{2.0f, range + 1.0f, 0},
                                 TurretCase{range + 1.0f, range + 2.0f, -1}}) {
         SCOPED_TRACE(testing::Message() << "targets at " << c.first << " and " << c.second << " m");

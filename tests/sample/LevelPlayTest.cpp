@@ -49,6 +49,23 @@ TEST_F(SampleLevelTest, ATargetThatReachesThePlayerFailsTheLevel) {
     Quorvel::Flow::QvLevelManager::onLevelFailed.Remove(id);
 }
 
+TEST_F(SampleLevelTest, TheLevelLoadedAgainAfterALossStartsAfresh) {
+    sample::LevelPlay& lost = Load(2);
+    ASSERT_TRUE(StepUntil([&] { return lost.GetOutcome() != Outcome::None; }, 60.0f));
+    ASSERT_EQ(lost.GetOutcome(), Outcome::Failed);
+
+    sample::LevelPlay& again = Load(2);  // what the result panel's Restart does, through the flow
+    EXPECT_EQ(again.GetOutcome(), Outcome::None);
+    EXPECT_EQ(again.SpawnedCount(), 1);
+    EXPECT_EQ(engine.FindObjectsOfType<sample::Target>().size(), 1u) << "the lost level's targets went with it";
+    EXPECT_EQ(engine.FindObjectsOfType<sample::LevelPlay>().size(), 1u);
+    platform::Ref<sample::Target> first = again.StandingTargets().front();
+    const float startZ = first->GetTransform().GetPosition().z;
+    StepSeconds(2.0f);
+    EXPECT_LT(first->GetTransform().GetPosition().z, startZ - 1.5f) << "the surface was baked again and it walks";
+    EXPECT_EQ(sample::DumpTargets().size(), again.StandingTargets().size());
+}
+
 TEST_F(SampleLevelTest, EveryTargetDownCompletesTheLevelOnce) {
     sample::LevelPlay& level = Load(3);
     int completed = 0;
