@@ -4,6 +4,7 @@
 // names. Tab buttons only open their tab.
 
 #include "characters/data/QvCharacterDataSo.h"
+#include "kit/flow/QvFlowButtons.h"
 #include "kit/ui/QvOpenTabButton.h"
 #include "kit/ui/QvUIButton.h"
 
@@ -17,12 +18,9 @@ public:
     void SetCharacterDataToLoad(QvCharacterDataSo* character) { CharacterDataToLoad = character; }
 };
 
-/// Makes a character (the loaded one when none is set) the player's.
-class QvSelectCharacterButton : public UI::QvUIButton {
-public:
-    QvCharacterDataSo* CharacterDataToSelect = nullptr;
-    void SetCharacterDataToSelect(QvCharacterDataSo* character) { CharacterDataToSelect = character; }
-};
+/// Makes a character (the loaded one when none is set) the player's. One class with the flow's: a
+/// press selects the character here and starts the level there, as a play button does.
+using QvSelectCharacterButton = Flow::QvSelectCharacterButton;
 
 /// Shows an add-on on the loaded character (and wears it right away when it is unlocked).
 class QvLoadCharacterAddonButton : public UI::QvUIButton {

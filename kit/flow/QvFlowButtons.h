@@ -24,6 +24,7 @@ class QvSelectCharacterButton : public UI::QvUIButton {
 public:
     /// The character to select; unset selects the one loaded. A definition asset (lives for the process).
     Characters::QvCharacterDataSo* CharacterDataToSelect = nullptr;
+    void SetCharacterDataToSelect(Characters::QvCharacterDataSo* character) { CharacterDataToSelect = character; }
 };
 
 }  // namespace Quorvel::Flow
