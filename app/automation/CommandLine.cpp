@@ -124,6 +124,11 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
                 !ParseNumber(v.substr(colon + 1), high) || low < 0 || high < low)
                 return fail("--fake-leaderboard wants MIN:MAX, whole numbers with 0 <= MIN <= MAX, not '" + std::string(v) + "'");
             o.fakeLeaderboard = std::pair{low, high};
+        } else if (name == "--game") {
+            if (!value(v)) return result;
+            if (v == "tarnhold") o.game = GameChoice::Tarnhold;
+            else if (v == "sample") o.game = GameChoice::Sample;
+            else return fail("--game wants tarnhold or sample, not '" + std::string(v) + "'");
         } else if (name == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = std::string(v);
@@ -147,6 +152,8 @@ ParseResult ParseCommandLine(std::span<const char* const> args) {
     if (o.autoplayLoseEvery > 0 && !o.autoplay) return fail("--autoplay-lose-every needs --autoplay");
     if (o.noLeaderboard && (!o.leaderboardUrl.empty() || o.fakeLeaderboard))
         return fail("--no-leaderboard cannot be combined with --leaderboard-url or --fake-leaderboard");
+    // The bot knows the Tarnhold game's battles only.
+    if (o.autoplay && o.game == GameChoice::Sample) return fail("--autoplay plays the Tarnhold game only, not --game sample");
     if (o.fakeLeaderboard && (o.autoplay || !o.script.empty()))
         return fail("--fake-leaderboard runs on its own, without --autoplay or --script");
     return result;
@@ -156,6 +163,7 @@ std::string UsageText() {
     return "Usage: tarnhold [options]\n"
            "Plays Tarnhold in a portrait window; the mouse is the finger.\n"
            "\n"
+           "  --game NAME         tarnhold (the default) or sample, the framework's sample game\n"
            "  --headless          no window and no sound (the frame is drawn offscreen for --screenshot)\n"
            "  --data-dir DIR      keep the saved game in DIR (default: $XDG_DATA_HOME/tarnhold)\n"
            "  --seed N            seed the game's random numbers (same seed, same game)\n"

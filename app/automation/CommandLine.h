@@ -14,8 +14,15 @@ namespace tarnhold::app {
 /// Exit code for a bad command line.
 inline constexpr int kUsageExitCode = 2;
 
+/// Which game the program runs.
+enum class GameChoice {
+    Tarnhold,  ///< the game itself (the default)
+    Sample,    ///< the framework's sample game
+};
+
 struct Options {
     bool help = false;
+    GameChoice game = GameChoice::Tarnhold;
     /// No window and no sound. With --screenshot the frame is still drawn, offscreen.
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;

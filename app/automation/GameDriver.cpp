@@ -213,7 +213,9 @@ StepOutcome GameDriver::Frames(long long frames) {
 }
 
 Json GameDriver::Dump() const {
-    return DumpState(m_session.Engine(), m_session.Config().content.startupScene);
+    const GameContent& content = m_session.Config().content;
+    if (content.dump) return content.dump(m_session.Engine());
+    return DumpState(m_session.Engine(), content.startupScene);
 }
 
 }  // namespace tarnhold::app

@@ -30,6 +30,7 @@
 #include "platform/web/LeaderboardClient.h"
 
 #include <cmath>
+#include <span>
 
 namespace tarnhold::app {
 
@@ -161,7 +162,8 @@ void GameSession::StartLeaderboard() {
     std::unique_ptr<leaderboard::LeaderboardStore> store = leaderboard::OpenStore({.redis = std::nullopt, .dataDir = folder}, &error);
     if (store) {
         leaderboard::ServerOptions options;
-        options.publicKeys = {content::kLeaderboardPublicKey};
+        options.publicKeys = {m_config.content.leaderboardKey.empty() ? std::string(content::kLeaderboardPublicKey)
+                                                                       : m_config.content.leaderboardKey};
         auto server = std::make_unique<leaderboard::LeaderboardServer>(options, std::move(store));
         if (server->Start(&error)) {
             m_leaderboardUrl = server->Url();
@@ -247,12 +249,24 @@ bool GameSession::PumpWindowEvents(bool feedInput) {
     return open;
 }
 
+bool GameSession::Covered() const {
+    if (m_config.content.coverNames.empty()) {
+        const platform::GameObject* loading = FindNamedObject(*m_engine, "loadingPanel");
+        return loading && loading->IsActiveInHierarchy();
+    }
+    for (std::string_view name : m_config.content.coverNames) {
+        const platform::GameObject* cover = FindNamedObject(*m_engine, name);
+        if (cover && cover->IsActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
 bool GameSession::IsInteractive() const {
     if (!m_engine) return false;
-    if (const platform::GameObject* loading = FindNamedObject(*m_engine, "loadingPanel");
-        loading && loading->IsActiveInHierarchy())
-        return false;
-    for (std::string_view name : kControlNames) {
+    if (Covered()) return false;
+    const std::span<const std::string_view> names =
+        m_config.content.controlNames.empty() ? std::span<const std::string_view>(kControlNames) : m_config.content.controlNames;
+    for (std::string_view name : names) {
         const platform::Button* button = FindControl(*m_engine, name);
         if (button && button->GetGameObject().IsActiveInHierarchy() && button->IsInteractableInHierarchy()) return true;
     }
@@ -275,11 +289,7 @@ bool GameSession::StepUntilInteractive(float maxSeconds) {
 
 bool GameSession::IsSettled() const {
     if (!m_engine) return false;
-    auto shown = [this](std::string_view name) {
-        const platform::GameObject* object = FindNamedObject(*m_engine, name);
-        return object && object->IsActiveInHierarchy();
-    };
-    if (shown("loadingPanel")) return false;
+    if (Covered()) return false;
     // The transition overlay keeps its object; it is up while its image is drawn.
     if (const platform::GameObject* overlay = FindNamedObject(*m_engine, "Loading2"); overlay && overlay->IsActiveInHierarchy())
         if (const auto* image = overlay->GetComponent<platform::UiImage>(); image && image->IsEnabled()) return false;

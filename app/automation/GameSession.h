@@ -14,12 +14,16 @@
 
 #include "platform/window/Window.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -43,9 +47,19 @@ enum class LeaderboardMode {
 };
 
 /// What the game brings to an engine: its scenes and templates, and the scene to start with.
+/// The members after those tell the automation about a game other than Tarnhold (the framework
+/// sample); left empty, they are the Tarnhold game's.
 struct GameContent {
     std::function<void(platform::Engine&)> registerScenes;
     std::string startupScene;
+    /// The key the embedded leaderboard service serves.
+    std::string leaderboardKey = {};
+    /// Controls whose being on show and interactable makes a screen one a player can act on.
+    std::vector<std::string_view> controlNames = {};
+    /// Objects that cover the screen while they are shown (loading, fades).
+    std::vector<std::string_view> coverNames = {};
+    /// The state dump of scenarios and tests.
+    std::function<nlohmann::ordered_json(platform::Engine&)> dump = {};
 };
 
 struct SessionConfig {
@@ -150,6 +164,8 @@ private:
     void TakeDown(std::unique_ptr<platform::SettingsStore>* keepStore);
     void Present();
     void StartLeaderboard();
+    /// A loading panel or fade covers the screen (the content's cover names).
+    bool Covered() const;
 
     SessionConfig m_config;
     // The window outlives the engine: the renderer's GL context belongs to it.

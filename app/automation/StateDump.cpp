@@ -169,6 +169,28 @@ platform::Button* FindControl(const platform::Engine& engine, std::string_view n
     return hidden;
 }
 
+Json DumpControls(const platform::Engine& engine, std::span<const std::string_view> names) {
+    Json controls = Json::object();
+    for (std::string_view name : names) {
+        const platform::Button* button = FindControl(engine, name);
+        // The button lies on the named object or below it, so its own object being shown covers both.
+        bool visible = button && button->GetGameObject().IsActiveInHierarchy();
+        controls[std::string(name)] = {{"visible", visible},
+                                       {"interactable", visible && button->IsInteractableInHierarchy()},
+                                       {"rect", ScreenRectOf(button)}};
+    }
+    return controls;
+}
+
+Json DumpPanels(const platform::Engine& engine, std::span<const std::string_view> names) {
+    Json panels = Json::object();
+    for (std::string_view name : names) {
+        const platform::GameObject* object = FindNamedObject(engine, name);
+        panels[std::string(name)] = object != nullptr && object->IsActiveInHierarchy();
+    }
+    return panels;
+}
+
 Json DumpStored() {
     Json stored;
     for (const IntKey& k : kStoredInts) stored[std::string(k.key)] = StoredSettings::GetInt(k.key, k.defaultValue);
@@ -226,24 +248,9 @@ Json DumpState(platform::Engine& engine, std::string_view startupScene) {
     for (const BonusMultiplier* bonus : engine.FindObjectsOfType<BonusMultiplier>())
         state["bonus"] = {{"zone", bonus->ZoneUnderIndicator()}, {"multiplier", bonus->Multiplier()}};
 
-    Json controls = Json::object();
-    for (std::string_view name : kControlNames) {
-        const platform::Button* button = FindControl(engine, name);
-        // The button lies on the named object or below it, so its own object being shown covers both.
-        bool visible = button && button->GetGameObject().IsActiveInHierarchy();
-        controls[std::string(name)] = {{"visible", visible},
-                                       {"interactable", visible && button->IsInteractableInHierarchy()},
-                                       {"rect", ScreenRectOf(button)}};
-    }
-    state["controls"] = std::move(controls);
+    state["controls"] = DumpControls(engine, kControlNames);
     state["hands"] = {{"clicking", HandEntry(engine, "ClickingHand")}, {"dragging", HandEntry(engine, "DraggingHand")}};
-
-    Json panels = Json::object();
-    for (std::string_view name : kPanelNames) {
-        const platform::GameObject* object = FindNamedObject(engine, name);
-        panels[std::string(name)] = object != nullptr && object->IsActiveInHierarchy();
-    }
-    state["panels"] = std::move(panels);
+    state["panels"] = DumpPanels(engine, kPanelNames);
 
     Json environments = Json::array();
     auto& scenes = engine.Scenes();

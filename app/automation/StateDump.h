@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace platform {
@@ -70,6 +71,10 @@ platform::GameObject* FindNamedObject(const platform::Engine& engine, std::strin
 /// object itself or below it; a control on show before a hidden one of the same name.
 platform::Button* FindControl(const platform::Engine& engine, std::string_view name);
 
+/// Per named control: {"visible", "interactable", "rect"} (the "controls" member of the dump).
+Json DumpControls(const platform::Engine& engine, std::span<const std::string_view> names);
+/// Per named panel: shown or not (the "panels" member of the dump).
+Json DumpPanels(const platform::Engine& engine, std::span<const std::string_view> names);
 /// The stored values only (the "stored" member of the dump).
 Json DumpStored();
 /// The framework's values (the "framework" member of the dump).

@@ -3,6 +3,7 @@
 #include "app/automation/Bot.h"
 #include "app/automation/CommandLine.h"
 #include "app/automation/GameSession.h"
+#include "app/automation/SampleSession.h"
 #include "app/automation/Scenario.h"
 #include "content/Content.h"
 #include "framework/core/QvDevelopment.h"
@@ -208,7 +209,8 @@ int main(int argc, char** argv) {
     if (options.size) std::tie(config.width, config.height) = *options.size;
     config.quality = options.quality;
     config.diagnostics = options.diagnostics;
-    config.content = {tarnhold::content::RegisterGame, tarnhold::content::kStartupScene};
+    config.content = options.game == GameChoice::Sample ? SampleGameContent()
+                                                        : GameContent{tarnhold::content::RegisterGame, tarnhold::content::kStartupScene};
     config.leaderboard = options.noLeaderboard            ? LeaderboardMode::Off
                          : options.leaderboardUrl.empty() ? LeaderboardMode::Embedded
                                                           : LeaderboardMode::Remote;

@@ -1,0 +1,116 @@
+#include "sample/menu/Screens.h"
+
+#include "characters/data/QvCharacterLibrary.h"
+#include "characters/manager/QvCharacterManager.h"
+#include "characters/ui/QvCharacterButtons.h"
+#include "characters/ui/QvCharacterSelectionTabs.h"
+#include "characters/ui/QvUnlockButton.h"
+#include "kit/flow/QvFlowButtons.h"
+#include "kit/flow/QvGameManager.h"
+#include "kit/flow/QvPoints.h"
+#include "kit/selection/QvSelectableObject.h"
+#include "kit/selection/QvSelectionObjects.h"
+#include "kit/ui/QvCostText.h"
+#include "kit/ui/QvLevelInfo.h"
+#include "kit/ui/QvMainMenu.h"
+#include "kit/ui/QvPlayButton.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiImage.h"
+#include "sample/SampleGame.h"
+#include "sample/SampleUi.h"
+
+namespace tarnhold::sample::menu {
+
+using namespace ui;
+using namespace Quorvel::Characters;
+
+namespace {
+
+constexpr float kElementSide = 220.0f;
+constexpr float kElementGap = 40.0f;
+
+// One character to choose: a press loads it (the screen shows it, highlighted); the buy or select
+// button below then acts on the loaded one. The element's own object is the control.
+void BuildCharacterElement(platform::Transform& row, QvCharacterDataSo& character, float x) {
+    auto& rect = Rect("Character:" + std::to_string(character.CharacterData.Id), row, kTopCentre, kTopCentre, {x, 0.0f},
+                      {kElementSide, kElementSide});
+    auto& face = Button(rect, {52, 62, 104, 255}, "");
+    auto& icon = Image(Fill("Icon", rect.GetTransform(), 26.0f), character.CharacterData.Icon);
+    icon.SetRaycastTarget(false);
+    // The kit's selection highlight: a gold bar shown while the element is the loaded character.
+    auto& bar = Rect("Highlight", rect.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, 0.0f}, {170.0f, 20.0f});
+    Image(bar, RoundedRect({255, 210, 64, 255})).SetRaycastTarget(false);
+    bar.GetGameObject().SetActive(false);
+    auto& objects = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectionObjects>();
+    objects.selectionObjects.push_back(bar.GetGameObject());
+    auto& selectable = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectableObject>();
+    selectable.selectionObjects = objects;
+
+    auto& load = rect.GetGameObject().AddComponent<QvLoadCharacterButton>();
+    load.button = face;
+    load.SetCharacterDataToLoad(&character);
+    auto& element = rect.GetGameObject().AddComponent<QvCharacterSelectionTabElement>();
+    element.selectableObject = selectable;
+    element.iconImg = icon;
+    element.data = &character;
+}
+
+// The character manager reads the definitions when it starts, so this is where they come from.
+const std::vector<QvCharacterDataSo*>& Characters() { return QvCharacterManager::Instance().charactersData; }
+
+}  // namespace
+
+Quorvel::UI::QvMainMenu& BuildHomeScreen(platform::Transform& canvas) {
+    auto& panel = Fill("homePanel", canvas);
+    // Opaque: the home screen is a screen of its own, not a window over the level.
+    Image(panel, White(), {0.16f, 0.2f, 0.36f, 1.0f});
+    auto& menu = panel.GetGameObject().AddComponent<Quorvel::UI::QvMainMenu>();
+    platform::Transform& home = panel.GetTransform();
+
+    auto& level = Label(Rect("LevelInfo", home, kTopCentre, kTopCentre, {0.0f, 170.0f}, {900.0f, 140.0f}), "", 110, kGold);
+    auto& info = level.GetGameObject().AddComponent<Quorvel::UI::QvLevelInfo>();
+    info.levelTxt = level;
+    info.prefix = "LEVEL ";
+    auto& points = Label(Rect("Points", home, kTopCentre, kTopCentre, {0.0f, 320.0f}, {900.0f, 80.0f}), "", 56);
+    auto& pointsText = points.GetGameObject().AddComponent<Quorvel::Flow::QvPoints>();
+    pointsText.text = points;
+    pointsText.prefix = "POINTS ";
+
+    // The character tab of the selection screen, laid out on the home screen itself: a row of
+    // characters, and under it either the buy button (a locked one is loaded) or the select
+    // button (an unlocked one is): the tab swaps them whenever the manager refreshes.
+    auto& chooser = Rect("CharacterTab", home, kTopCentre, kTopCentre, {0.0f, 560.0f}, {1080.0f, 520.0f});
+    Label(Rect("Caption", chooser.GetTransform(), kTopCentre, kTopCentre, {0.0f, 0.0f}, {900.0f, 70.0f}), "CHOOSE YOUR CHAMPION", 48);
+    auto& row = Rect("Characters", chooser.GetTransform(), kTopCentre, kTopCentre, {0.0f, 100.0f}, {1080.0f, kElementSide});
+    const std::vector<QvCharacterDataSo*>& characters = Characters();
+    const float span = static_cast<float>(characters.size()) * (kElementSide + kElementGap) - kElementGap;
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        BuildCharacterElement(row.GetTransform(), *characters[i],
+                              -span * 0.5f + kElementSide * 0.5f + static_cast<float>(i) * (kElementSide + kElementGap));
+
+    auto& tab = chooser.GetGameObject().AddComponent<QvCharacterSelectionTab>();
+    // A bought character is the player's at once: the press that pays is the choice.
+    auto& buy = KitButtonAt<QvCharacterBuyButton>("CharacterBuyButton", chooser.GetTransform(), kTopCentre, {0.0f, 430.0f},
+                                                  {600.0f, 140.0f}, kAgain, "");
+    buy.AutoSelectOnUnlock = true;
+    auto& price = Label(Fill("Price", buy.GetGameObject().GetTransform()), "", 56);
+    auto& cost = price.GetGameObject().AddComponent<Quorvel::UI::QvCostText>();
+    cost.text = price;
+    cost.prefix = "BUY FOR ";
+    cost.suffix = " POINTS";
+    buy.costText = cost;
+    tab.characterBuyButton = buy;
+    // Selects the loaded character and starts the level, as the play button does.
+    tab.selectCharacterButton = KitButtonAt<QvSelectCharacterButton>(
+        "SelectCharacterButton", chooser.GetTransform(), kTopCentre, {0.0f, 430.0f}, {600.0f, 140.0f}, kCalm, "PLAY AS THIS ONE");
+
+    KitButtonAt<Quorvel::UI::QvPlayButton>("PlayButton", home, kTopCentre, {0.0f, 1300.0f}, {640.0f, 200.0f}, kGo, "PLAY");
+    auto& leaderboard = KitButtonAt<Quorvel::Flow::QvLeaderboardButton>("LeaderboardButton", home, kTopCentre, {0.0f, 1530.0f},
+                                                                        {520.0f, 140.0f}, kCalm, "RANKING");
+    leaderboard.ActivationType = Quorvel::Core::QvConstants::Enums::ActivationType::Enable;
+    // Without a leaderboard service the board cannot open: no button that does nothing.
+    if (!Quorvel::Flow::QvGameManager::Instance().HasLeaderboard()) leaderboard.GetGameObject().SetActive(false);
+    return menu;
+}
+
+}  // namespace tarnhold::sample::menu

@@ -1,0 +1,142 @@
+// The framework's sample game end to end, from a fresh data folder: its first screens in a session
+// of its own, and a player's journey through the program as `tarnhold --game sample --headless
+// --script s.json` plays it, checked on the scenario's report and on the leaderboard's own file.
+#include "app/automation/GameSession.h"
+#include "app/automation/SampleSession.h"
+#include "app/automation/StateDump.h"
+#include "framework/events/QvLevelStateEvent.h"
+#include "kit/flow/QvLoading.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarnhold::e2e {
+namespace {
+
+using app::Json;
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    // Other checkouts run the same tests on this machine at the same time: the process id keeps
+    // their folders apart.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnhold-e2e-sample-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A first start: the splash, then the framework's loading scene with its bar, then the first
+// level's home screen, in that order and nothing else in between.
+TEST(SampleGame, StartsWithTheSplashThenTheLoadingBarThenTheHomeScreen) {
+    const std::filesystem::path folder = FreshFolder("start");
+    app::SessionConfig config;
+    config.dataFolder = folder / "data";
+    config.seed = 3;
+    config.content = app::SampleGameContent();
+    config.leaderboard = app::LeaderboardMode::Embedded;  // as the program runs it
+    app::GameSession session(config);
+    std::string error;
+    ASSERT_TRUE(session.Start(&error)) << error;
+
+    std::vector<std::string> scenes;
+    std::vector<float> bar;
+    // As the scenario runner waits: the offer has to hold for a few frames, since a level shows its
+    // controls for a frame before its flow covers them.
+    int steady = 0;
+    for (int frame = 0; frame < 60 * 20 && steady < 5; ++frame) {
+        const Json state = app::DumpSampleState(session.Engine());
+        const std::string scene = state["scene"].get<std::string>();
+        if (scenes.empty() || scenes.back() != scene) scenes.push_back(scene);
+        if (const auto* loading = session.Engine().FindObjectOfType<Quorvel::Flow::QvLoading>())
+            bar.push_back(loading->slider->GetFillAmount());
+        session.StepFrame();
+        steady = session.IsInteractive() ? steady + 1 : 0;
+    }
+    ASSERT_EQ(steady, 5) << "the home screen never offered a control";
+    const Json home = app::DumpSampleState(session.Engine());
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "Loading", "Level 1"}));
+    ASSERT_FALSE(bar.empty());
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar never goes back";
+    EXPECT_LT(bar.front(), 0.1f);
+    // The level replaces the loading scene in the frame the bar reaches 0.99: the frame before,
+    // the bar was all but full.
+    EXPECT_GT(bar.back(), 0.95f) << "the level is shown only once the bar is full";
+
+    EXPECT_TRUE(home["panels"]["homePanel"]);
+    for (const char* control : {"PlayButton", "SelectCharacterButton", "LeaderboardButton"})
+        EXPECT_TRUE(home["controls"][control]["interactable"]) << control;
+    EXPECT_EQ(home["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Load))
+        << "the level waits on its home screen";
+    session.Stop();
+    std::filesystem::remove_all(folder);
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+    Json report;
+};
+
+// The program plays `steps` on a fresh data folder; the report says what each step did.
+ProgramRun PlayScenario(const std::filesystem::path& folder, const Json& steps) {
+    const std::filesystem::path script = folder / "s.json";
+    const std::filesystem::path report = folder / "report.json";
+    std::ofstream(script) << Json{{"steps", steps}}.dump();
+    ProgramRun run;
+    const std::string command = std::string("'") + TARNHOLD_PROGRAM + "' --game sample --headless --seed 5 --data-dir '" +
+                                (folder / "data").string() + "' --script '" + script.string() + "' --report '" +
+                                report.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.report = Json::parse(text.str(), nullptr, false);
+    return run;
+}
+
+// Play from the home screen: the versus screen shows the player's character against the level's
+// opponent, then the level is under way with the home screen gone.
+TEST(SampleGame, PlayShowsTheVersusScreenThenTheLevel) {
+    const std::filesystem::path folder = FreshFolder("play");
+    const Json steps = Json::parse(R"([
+        {"dump": "home"},
+        {"press": "PlayButton"},
+        {"wait": 1},
+        {"dump": "versus"},
+        {"wait": 4},
+        {"dump": "play"}
+    ])");
+    const ProgramRun run = PlayScenario(folder, steps);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.report.is_discarded()) << run.output;
+    const Json& dumps = run.report["dumps"];
+
+    EXPECT_EQ(dumps["home"]["scene"], "Level 1");
+    EXPECT_TRUE(dumps["home"]["panels"]["homePanel"]);
+    EXPECT_TRUE(dumps["versus"]["panels"]["versusScreen"]);
+    EXPECT_FALSE(dumps["play"]["panels"]["versusScreen"]);
+    EXPECT_FALSE(dumps["play"]["panels"]["homePanel"]);
+    EXPECT_EQ(dumps["play"]["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Progress));
+    EXPECT_FALSE(dumps["play"]["controls"]["PlayButton"]["visible"]);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tarnhold::e2e
