@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace tarnhold::sample {
+namespace sample {
 
 namespace {
 constexpr std::array<std::pair<std::string_view, glm::u8vec4>, 3> kCharacterColours{{
@@ -27,4 +27,4 @@ void UseSampleCharacterArt() {
     Quorvel::Characters::QvCharacterLibrary::SetAssetResolvers({[](std::string_view name) { return CharacterIcon(name); }, {}});
 }
 
-}  // namespace tarnhold::sample
+}  // namespace sample

@@ -6,11 +6,11 @@
 
 #include <string_view>
 
-namespace tarnhold::sample {
+namespace sample {
 
 /// Says what the sample's icon names stand for; call before the character definitions are read.
 void UseSampleCharacterArt();
 /// The icon of the character definition's icon name (a grey disc for a name the sample lacks).
 platform::Sprite CharacterIcon(std::string_view iconName);
 
-}  // namespace tarnhold::sample
+}  // namespace sample

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace tarnhold::sample {
+namespace sample {
 
 namespace {
 
@@ -51,4 +51,4 @@ platform::Routine SampleLevelFlow::AfterFade(std::function<void()> load) {
     load();
 }
 
-}  // namespace tarnhold::sample
+}  // namespace sample

@@ -21,7 +21,7 @@
 
 #include <functional>
 
-namespace tarnhold::sample {
+namespace sample {
 
 /// The framework's level manager with the versus screen on.
 class SampleLevelManager final : public Quorvel::Flow::QvLevelManager {
@@ -46,4 +46,4 @@ private:
     Quorvel::Core::QvSubscriptions _connections;
 };
 
-}  // namespace tarnhold::sample
+}  // namespace sample

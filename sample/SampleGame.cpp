@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tarnhold::sample {
+namespace sample {
 
 void RegisterSampleGame(platform::Engine& engine) {
     UseSampleCharacterArt();
@@ -20,4 +20,4 @@ void RegisterSampleGame(platform::Engine& engine) {
         scenes.Register(Quorvel::Core::QvConstants::Scenes::LevelSceneName(level), [level](platform::Scene& scene) { BuildLevelScene(scene, level); });
 }
 
-}  // namespace tarnhold::sample
+}  // namespace sample

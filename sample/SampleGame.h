@@ -5,13 +5,16 @@
 //
 //   "Splash"            the title card; then the level through the framework's "Loading" scene
 //   "Loading"           the framework's loading bar (QvLoading), filled by the game manager
-//   "Level 1".."Level 3"  one scene per level, run by the framework's level manager: the home
-//                       screen (once per run), the versus screen, the play, the result panels
+//   "Level 1".."Level 3"  one scene per level (kLevelCount), run by the framework's level manager:
+//                       the home screen (once per run), the versus screen, the play, the result
+//                       panels; after the last level the flow repeats the first ones
 //
 //   RegisterSampleGame(engine);
-//   engine.Scenes().LoadScene(tarnhold::sample::kStartupScene);
+//   engine.Scenes().LoadScene(sample::kStartupScene);
 //
 // What the scenes hold is built in sample/menu (screens) and sample/play (the level's play).
+
+#include "sample/play/SampleLevel.h"
 
 #include <array>
 #include <string_view>
@@ -20,12 +23,9 @@ namespace platform {
 class Engine;
 }  // namespace platform
 
-namespace tarnhold::sample {
+namespace sample {
 
 inline constexpr const char* kStartupScene = "Splash";
-/// Level scenes are "Level 1" to "Level kLevelCount"; after the last one the flow repeats the
-/// first levels (the game manager's repeat cycle).
-inline constexpr int kLevelCount = 3;
 /// The leaderboard this game uploads to; a shared service must serve this key.
 inline constexpr const char* kLeaderboardPublicKey = "sample";
 /// Character definitions of the sample (a resource folder).
@@ -47,4 +47,4 @@ inline constexpr std::array<std::string_view, 2> kCoverNames = {"loadingPanel", 
 /// Registers the sample's scenes and templates with the engine.
 void RegisterSampleGame(platform::Engine& engine);
 
-}  // namespace tarnhold::sample
+}  // namespace sample

@@ -5,15 +5,14 @@
 #include "kit/ui/QvMainMenu.h"
 #include "kit/ui/QvUIManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Light.h"
 #include "sample/SampleFlow.h"
-#include "sample/SamplePlay.h"
+#include "sample/play/SampleLevel.h"
 #include "sample/SampleUi.h"
 #include "sample/menu/Screens.h"
 
-namespace tarnhold::sample {
+namespace sample {
 
-// Canvases are drawn in order: the play's HUD, then the menus over it, the versus screen over
+// Canvases are drawn in order: the HUD, the play's own canvas (order 5), then the menus over it, the versus screen over
 // those, the leaderboard over everything a player can open, and the fade over it all.
 namespace {
 constexpr int kHudOrder = 0;
@@ -25,13 +24,6 @@ constexpr int kFadeOrder = 100;
 }  // namespace
 
 void BuildLevelScene(platform::Scene&, int levelNumber) {
-    auto& camera = ui::MainCamera({0.55f, 0.75f, 0.95f, 1.0f});
-    camera.GetTransform().SetPosition({0.0f, 14.0f, -13.0f});
-    camera.GetTransform().LookAt({0.0f, 0.0f, 1.0f});
-    auto& light = platform::GameObject::Create("Directional Light");
-    light.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});
-    light.AddComponent<platform::Light>();
-
     // The framework's level flow: the level manager runs the level's states and decides its
     // outcome; SampleLevelFlow says where Next, Restart and Home lead.
     auto& flow = platform::GameObject::Create("LevelFlow");
@@ -53,7 +45,9 @@ void BuildLevelScene(platform::Scene&, int levelNumber) {
     menu::BuildResultPanels(results.GetTransform(), results.AddComponent<Quorvel::UI::QvGameplayUIManager>());
     menu::BuildVersusScreen(ui::ScreenCanvas("VersusCanvas", kVersusOrder), levelNumber);
 
-    BuildLevelPlay(levelNumber);
+    // The level's play (sample/play): the arena, its camera, the targets, turrets and the ball; it
+    // starts when the level manager reaches Progress and reports the outcome to it.
+    BuildLevel(levelNumber);
 }
 
-}  // namespace tarnhold::sample
+}  // namespace sample

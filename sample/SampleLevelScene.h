@@ -6,8 +6,8 @@ namespace platform {
 class Scene;
 }  // namespace platform
 
-namespace tarnhold::sample {
+namespace sample {
 
 void BuildLevelScene(platform::Scene& scene, int levelNumber);
 
-}  // namespace tarnhold::sample
+}  // namespace sample

@@ -12,7 +12,7 @@
 #include <memory>
 #include <tuple>
 
-namespace tarnhold::sample::ui {
+namespace sample::ui {
 
 namespace {
 
@@ -142,4 +142,4 @@ platform::Sprite White() {
     });
 }
 
-}  // namespace tarnhold::sample::ui
+}  // namespace sample::ui

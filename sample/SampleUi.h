@@ -22,7 +22,7 @@ class Button;
 class UiImage;
 }  // namespace platform
 
-namespace tarnhold::sample::ui {
+namespace sample::ui {
 
 inline constexpr glm::vec2 kTopLeft{0.0f, 0.0f}, kTopCentre{0.5f, 0.0f}, kCentre{0.5f, 0.5f}, kBottomCentre{0.5f, 1.0f};
 
@@ -66,4 +66,4 @@ platform::Sprite RoundedRect(glm::u8vec4 fill);
 platform::Sprite Disc(glm::u8vec4 fill);
 platform::Sprite White();
 
-}  // namespace tarnhold::sample::ui
+}  // namespace sample::ui

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "sample/SampleGame.h"
-#include "sample/SampleState.h"
+#include "sample/play/SampleLevel.h"
 
 namespace tarnhold::app {
 
@@ -24,7 +24,7 @@ Json DumpSampleState(platform::Engine& engine) {
     state["scene"] = engine.Scenes().GetActiveScene().GetName();
     state["controls"] = DumpControls(engine, sample::kControlNames);
     state["panels"] = DumpPanels(engine, sample::kPanelNames);
-    sample::WriteSampleState(engine, state);
+    state["targets"] = sample::DumpTargets();
     return state;
 }
 

@@ -6,7 +6,7 @@
 //   "scene"       the active scene's name ("Splash", "Loading", "Level 1", ...)
 //   "controls"    per named control of the sample: {"visible", "interactable", "rect"}
 //   "panels"      per named panel of the sample: shown or not
-//   then the keys the sample's own parts add (the level's play: "targets"; sample/SampleState.h)
+//   "targets"     per target still standing: {"health", "selected"} (the level's play)
 
 #include "app/automation/GameSession.h"
 #include "app/automation/StateDump.h"

@@ -19,7 +19,7 @@
 #include "sample/SampleGame.h"
 #include "sample/SampleUi.h"
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 using namespace ui;
 using namespace Quorvel::Characters;
@@ -113,4 +113,4 @@ Quorvel::UI::QvMainMenu& BuildHomeScreen(platform::Transform& canvas) {
     return menu;
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

@@ -4,7 +4,7 @@
 #include "kit/ui/QvLevelInfo.h"
 #include "sample/SampleUi.h"
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 using namespace ui;
 
@@ -23,4 +23,4 @@ void BuildHud(platform::Transform& canvas) {
     pointsText.prefix = "POINTS ";
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

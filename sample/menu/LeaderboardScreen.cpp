@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "sample/SampleUi.h"
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 using namespace ui;
 using Quorvel::Systems::Leaderboard::QvLeaderBoard;
@@ -44,4 +44,4 @@ void BuildLeaderboard(platform::Transform& canvas, Quorvel::UI::QvUIManager& ui)
     platform::GameObject::Create("LeaderboardUploader", canvas).AddComponent<Quorvel::Systems::Leaderboard::QvLeaderboardUploader>();
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

@@ -5,7 +5,7 @@
 #include "platform/ui/UiImage.h"
 #include "sample/SampleUi.h"
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 using namespace ui;
 
@@ -38,4 +38,4 @@ Quorvel::Flow::QvFadePanel& BuildFadePanel(platform::Transform& canvas) {
     return fade;
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

@@ -11,7 +11,7 @@
 #include "platform/ui/UiImage.h"
 #include "sample/SampleUi.h"
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 using namespace ui;
 
@@ -63,4 +63,4 @@ void BuildResultPanels(platform::Transform& canvas, Quorvel::UI::QvGameplayUIMan
     ui.levelDrawPanel = drawn.GetParent()->GetGameObject().AddComponent<Quorvel::UI::QvLevelFailedPanel>();
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

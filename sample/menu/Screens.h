@@ -24,7 +24,7 @@ class QvMainMenu;
 class QvUIManager;
 }  // namespace Quorvel::UI
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 /// The title card: the framework's game and character managers (they live for the whole run),
 /// then, after a moment, the first level through the "Loading" scene.
@@ -47,4 +47,4 @@ Quorvel::Flow::QvFadePanel& BuildFadePanel(platform::Transform& canvas);
 /// What stays on screen while the level is played: the level number and the points.
 void BuildHud(platform::Transform& canvas);
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

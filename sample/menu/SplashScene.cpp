@@ -10,7 +10,7 @@
 #include "sample/SampleGame.h"
 #include "sample/SampleUi.h"
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 namespace {
 
@@ -72,4 +72,4 @@ void BuildSplashScene(platform::Scene&) {
     splash.fadePanel = BuildFadePanel(ScreenCanvas("FadeCanvas", 100));
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu

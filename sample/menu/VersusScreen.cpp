@@ -11,7 +11,7 @@
 
 #include <array>
 
-namespace tarnhold::sample::menu {
+namespace sample::menu {
 
 using namespace ui;
 using Quorvel::Events::QvVersusScreenManagerEvent;
@@ -84,4 +84,4 @@ void BuildVersusScreen(platform::Transform& canvas, int levelNumber) {
     holder.GetGameObject().SetActive(false);
 }
 
-}  // namespace tarnhold::sample::menu
+}  // namespace sample::menu
