@@ -6,6 +6,8 @@
 //   "scene"       the active scene's name ("Splash", "Loading", "Level 1", ...)
 //   "controls"    per named control of the sample: {"visible", "interactable", "rect"}
 //   "panels"      per named panel of the sample: shown or not
+//   "versus"      {"player": the shown character's id, "opponent": the shown opponent's id}, null
+//                 for a side not shown
 //   "targets"     per target still standing: {"health", "selected"} (the level's play)
 
 #include "app/automation/GameSession.h"

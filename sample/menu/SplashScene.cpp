@@ -8,6 +8,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/web/LeaderboardClient.h"
 #include "sample/SampleGame.h"
+#include "sample/SampleSounds.h"
 #include "sample/SampleUi.h"
 
 namespace sample::menu {
@@ -57,6 +58,8 @@ void BuildSplashScene(platform::Scene&) {
 
     auto& characters = platform::GameObject::Create("QvCharacterManager").AddComponent<Quorvel::Characters::QvCharacterManager>();
     characters.charactersDataPath = std::string(kCharactersFolder);
+
+    BuildSampleSounds();
 
     MainCamera(kBackground);
     platform::Transform& canvas = ScreenCanvas("SplashCanvas", 0);

@@ -138,5 +138,65 @@ TEST(SampleGame, PlayShowsTheVersusScreenThenTheLevel) {
     std::filesystem::remove_all(folder);
 }
 
+// A player's first run: a profile from the leaderboard, a look at a character that costs points,
+// a level played with the free one and lost, and the level tried again.
+TEST(SampleGame, ALostLevelIsTriedAgainWithoutTheHomeScreen) {
+    const std::filesystem::path folder = FreshFolder("lost");
+    const Json steps = Json::parse(R"([
+        {"press": "LeaderboardButton"},
+        {"wait": 0.5},
+        {"dump": "board"},
+        {"type": {"control": "UsernameInput", "text": "Mia"}},
+        {"press": "FemaleButton"},
+        {"press": "SubmitButton"},
+        {"wait": 1},
+        {"dump": "profiled"},
+        {"press": "LeaderboardCloseButton"},
+        {"wait": 0.5},
+        {"press": "Character:2"},
+        {"dump": "locked"},
+        {"press": "Character:1"},
+        {"press": "SelectCharacterButton"},
+        {"wait": 1},
+        {"dump": "versus"},
+        {"wait": 40},
+        {"dump": "lost"},
+        {"press": "RestartButton"},
+        {"wait": 8},
+        {"dump": "again"}
+    ])");
+    const ProgramRun run = PlayScenario(folder, steps);
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.report.dump(2);
+    const Json& dumps = run.report["dumps"];
+
+    EXPECT_TRUE(dumps["board"]["panels"]["leaderboardPanel"]);
+    EXPECT_TRUE(dumps["board"]["panels"]["profilePanel"]) << "a player without a profile is asked for one";
+    EXPECT_FALSE(dumps["profiled"]["panels"]["profilePanel"]);
+    EXPECT_TRUE(dumps["profiled"]["panels"]["leaderboardPanel"]);
+
+    // A locked character offers its price instead of the choice.
+    EXPECT_TRUE(dumps["locked"]["controls"]["CharacterBuyButton"]["visible"]);
+    EXPECT_FALSE(dumps["locked"]["controls"]["SelectCharacterButton"]["visible"]);
+
+    EXPECT_EQ(dumps["versus"]["versus"], (Json{{"player", 1}, {"opponent", 1}}));
+
+    const Json& lost = dumps["lost"];
+    EXPECT_TRUE(lost["panels"]["levelFailedPanel"]);
+    EXPECT_EQ(lost["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::End));
+    EXPECT_EQ(lost["framework"]["WinCount"], 0);
+    EXPECT_EQ(lost["framework"]["Points"], 0);
+    EXPECT_TRUE(lost["controls"]["RestartButton"]["interactable"]);
+    EXPECT_TRUE(lost["controls"]["HomeButton"]["interactable"]);
+    EXPECT_FALSE(lost["controls"]["NextButton"]["visible"]) << "a lost level does not go on";
+
+    const Json& again = dumps["again"];
+    EXPECT_EQ(again["scene"], "Level 1");
+    EXPECT_FALSE(again["panels"]["levelFailedPanel"]);
+    EXPECT_FALSE(again["panels"]["homePanel"]) << "the home screen is passed for the rest of the run";
+    EXPECT_EQ(again["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Progress));
+    EXPECT_EQ(again["framework"]["CurrentLevel"], 1);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace tarnhold::e2e
