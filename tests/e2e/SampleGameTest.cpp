@@ -4,10 +4,13 @@
 #include "app/automation/GameSession.h"
 #include "app/automation/SampleSession.h"
 #include "app/automation/StateDump.h"
+#include "content/Leaderboard.h"
 #include "framework/events/QvLevelStateEvent.h"
 #include "kit/flow/QvLoading.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiImage.h"
+#include "sample/SampleGame.h"
 
 #include <gtest/gtest.h>
 
@@ -138,47 +141,66 @@ TEST(SampleGame, PlayShowsTheVersusScreenThenTheLevel) {
     std::filesystem::remove_all(folder);
 }
 
-// A player's first run: a profile from the leaderboard, a look at a character that costs points,
-// a level played with the free one and lost, and the level tried again.
-TEST(SampleGame, ALostLevelIsTriedAgainWithoutTheHomeScreen) {
+// The first level's tutorial, as a player follows it: tap the target the hint points at, Next,
+// swipe up to throw a ball at it, Next. The first target stands at its gate until the lesson ends.
+Json TutorialSteps() {
+    return Json::parse(R"([
+        {"wait": 5},
+        {"dump": "lesson"},
+        {"tap": {"x": 270, "y": 260}},
+        {"wait": 0.2},
+        {"dump": "tapped"},
+        {"press": "TutorialNextButton"},
+        {"wait": 0.3},
+        {"swipe": {"from": [270, 820], "to": [270, 520], "seconds": 0.15}},
+        {"wait": 0.5},
+        {"dump": "thrown"},
+        {"press": "TutorialNextButton"},
+        {"dump": "lessonOver"}
+    ])");
+}
+
+Json Concatenated(std::initializer_list<Json> parts) {
+    Json steps = Json::array();
+    for (const Json& part : parts)
+        for (const Json& step : part) steps.push_back(step);
+    return steps;
+}
+
+// A player's first run: a look at a character that costs points, the first level played with the
+// free one after its tutorial and lost, and the level tried again.
+TEST(SampleGame, TheTutorialThenALostLevelTriedAgainWithoutTheHomeScreen) {
     const std::filesystem::path folder = FreshFolder("lost");
-    const Json steps = Json::parse(R"([
-        {"press": "LeaderboardButton"},
-        {"wait": 0.5},
-        {"dump": "board"},
-        {"type": {"control": "UsernameInput", "text": "Mia"}},
-        {"press": "FemaleButton"},
-        {"press": "SubmitButton"},
-        {"wait": 1},
-        {"dump": "profiled"},
-        {"press": "LeaderboardCloseButton"},
-        {"wait": 0.5},
+    const Json steps = Concatenated({Json::parse(R"([
         {"press": "Character:2"},
         {"dump": "locked"},
         {"press": "Character:1"},
         {"press": "SelectCharacterButton"},
         {"wait": 1},
-        {"dump": "versus"},
+        {"dump": "versus"}
+    ])"), TutorialSteps(), Json::parse(R"([
         {"wait": 40},
         {"dump": "lost"},
         {"press": "RestartButton"},
         {"wait": 8},
         {"dump": "again"}
-    ])");
+    ])")});
     const ProgramRun run = PlayScenario(folder, steps);
     ASSERT_EQ(run.exitCode, 0) << run.output << run.report.dump(2);
     const Json& dumps = run.report["dumps"];
 
-    EXPECT_TRUE(dumps["board"]["panels"]["leaderboardPanel"]);
-    EXPECT_TRUE(dumps["board"]["panels"]["profilePanel"]) << "a player without a profile is asked for one";
-    EXPECT_FALSE(dumps["profiled"]["panels"]["profilePanel"]);
-    EXPECT_TRUE(dumps["profiled"]["panels"]["leaderboardPanel"]);
-
     // A locked character offers its price instead of the choice.
     EXPECT_TRUE(dumps["locked"]["controls"]["CharacterBuyButton"]["visible"]);
     EXPECT_FALSE(dumps["locked"]["controls"]["SelectCharacterButton"]["visible"]);
-
     EXPECT_EQ(dumps["versus"]["versus"], (Json{{"player", 1}, {"opponent", 1}}));
+
+    // The lesson: one hint per step, the target selected by the tap and hit by the throw.
+    EXPECT_TRUE(dumps["lesson"]["controls"]["TutorialNextButton"]["visible"]);
+    ASSERT_EQ(dumps["lesson"]["targets"].size(), 1u) << "the first target waits for the lesson";
+    EXPECT_FALSE(dumps["lesson"]["targets"][0]["selected"]);
+    EXPECT_TRUE(dumps["tapped"]["targets"][0]["selected"]);
+    EXPECT_LT(dumps["thrown"]["targets"][0]["health"].get<float>(), dumps["lesson"]["targets"][0]["health"].get<float>());
+    EXPECT_FALSE(dumps["lessonOver"]["controls"]["TutorialNextButton"]["visible"]);
 
     const Json& lost = dumps["lost"];
     EXPECT_TRUE(lost["panels"]["levelFailedPanel"]);
@@ -195,6 +217,74 @@ TEST(SampleGame, ALostLevelIsTriedAgainWithoutTheHomeScreen) {
     EXPECT_FALSE(again["panels"]["homePanel"]) << "the home screen is passed for the rest of the run";
     EXPECT_EQ(again["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Progress));
     EXPECT_EQ(again["framework"]["CurrentLevel"], 1);
+    std::filesystem::remove_all(folder);
+}
+
+// A profile made from the leaderboard, the first level won by throwing balls, and Next: the win
+// counts once (1 win, 10 points), its upload reaches the game's own leaderboard service, and the
+// second level starts at once with its own opponent.
+TEST(SampleGame, AWonLevelCountsUploadsAndGoesOnToTheNextLevel) {
+    const std::filesystem::path folder = FreshFolder("won");
+    Json throws = Json::array();
+    for (int i = 0; i < 30; ++i) {
+        throws.push_back({{"swipe", {{"from", {270, 820}}, {"to", {270, 520}}, {"seconds", 0.15}}}});
+        throws.push_back({{"wait", 1.2}});
+    }
+    const Json steps = Concatenated({Json::parse(R"([
+        {"press": "LeaderboardButton"},
+        {"wait": 0.5},
+        {"dump": "board"},
+        {"type": {"control": "UsernameInput", "text": "Mia"}},
+        {"press": "FemaleButton"},
+        {"press": "SubmitButton"},
+        {"wait": 1},
+        {"dump": "profiled"},
+        {"press": "LeaderboardCloseButton"},
+        {"wait": 0.5},
+        {"press": "PlayButton"}
+    ])"), TutorialSteps(), throws, Json::parse(R"([
+        {"wait": 1},
+        {"dump": "won"},
+        {"press": "NextButton"},
+        {"wait": 3},
+        {"dump": "versus"},
+        {"wait": 4},
+        {"dump": "next"}
+    ])")});
+    const ProgramRun run = PlayScenario(folder, steps);
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.report.dump(2);
+    const Json& dumps = run.report["dumps"];
+
+    EXPECT_TRUE(dumps["board"]["panels"]["leaderboardPanel"]);
+    EXPECT_TRUE(dumps["board"]["panels"]["profilePanel"]) << "a player without a profile is asked for one";
+    EXPECT_FALSE(dumps["profiled"]["panels"]["profilePanel"]);
+    EXPECT_TRUE(dumps["profiled"]["panels"]["leaderboardPanel"]);
+
+    const Json& won = dumps["won"];
+    EXPECT_TRUE(won["panels"]["levelCompletePanel"]);
+    EXPECT_EQ(won["framework"]["WinCount"], 1);
+    EXPECT_EQ(won["framework"]["Points"], 10);
+    EXPECT_EQ(won["targets"].size(), 0u);
+    for (const char* control : {"NextButton", "RestartButton", "HomeButton"})
+        EXPECT_TRUE(won["controls"][control]["interactable"]) << control;
+
+    EXPECT_EQ(dumps["versus"]["scene"], "Level 2");
+    EXPECT_EQ(dumps["versus"]["versus"]["opponent"], 2);
+    const Json& next = dumps["next"];
+    EXPECT_EQ(next["framework"]["CurrentLevel"], 2);
+    EXPECT_EQ(next["framework"]["LevelNumber"], 2);
+    EXPECT_EQ(next["framework"]["WinCount"], 1) << "a win counts once";
+    EXPECT_EQ(next["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Progress));
+    EXPECT_FALSE(next["panels"]["homePanel"]);
+
+    // The embedded service kept the upload in the data folder: the profile's name (its creation
+    // time's digits follow it) with the win count as the score, under the sample's own key.
+    leaderboard::SqliteLeaderboardStore store(folder / "data" / leaderboard::SqliteLeaderboardStore::kFileName);
+    const std::vector<leaderboard::Entry> entries = store.Top(sample::kLeaderboardPublicKey, false, 10);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].username.starts_with("Mia")) << entries[0].username;
+    EXPECT_EQ(entries[0].score, 1);
+    EXPECT_TRUE(store.Top(content::kLeaderboardPublicKey, false, 10).empty()) << "the sample does not upload to the game's leaderboard";
     std::filesystem::remove_all(folder);
 }
 
