@@ -5,6 +5,9 @@
 #include "characters/ui/QvCharacterButtons.h"
 #include "characters/ui/QvCharacterSelectionTabs.h"
 #include "characters/ui/QvUnlockButton.h"
+#include "framework/events/IQvEventListener.h"
+#include "framework/events/QvCharacterManagerEvent.h"
+#include "kit/core/QvSubscriptions.h"
 #include "kit/flow/QvFlowButtons.h"
 #include "kit/flow/QvGameManager.h"
 #include "kit/flow/QvPoints.h"
@@ -29,6 +32,33 @@ namespace {
 constexpr float kElementSide = 220.0f;
 constexpr float kElementGap = 40.0f;
 
+// A locked character's price under its picture; gone once it is bought. The manager asks the
+// screen to refresh after every change, which is when the tag looks again.
+class PriceTag final : public platform::Component, public Quorvel::Events::IQvEventListener<Quorvel::Events::QvCharacterManagerEvent> {
+public:
+    QvCharacterDataSo* character = nullptr;
+    platform::Ref<platform::Text> label;
+
+    void OnEnable() override {
+        _connections.Listen<Quorvel::Events::QvCharacterManagerEvent>(this);
+        Show();
+    }
+    void OnDisable() override { _connections.Clear(); }
+    void OnQvEvent(Quorvel::Events::QvCharacterManagerEvent e) override {
+        if (e.Event == Quorvel::Events::QvCharacterManagerEvents::RefreshUI) Show();
+    }
+
+private:
+    void Show() {
+        platform::Text* text = label.Get();
+        if (!text || !character) return;
+        const bool locked = character->CharacterData.IsLocked;
+        text->SetText(locked ? std::to_string(character->CharacterData.Cost) + " PTS" : "");
+    }
+
+    Quorvel::Core::QvSubscriptions _connections;
+};
+
 // One character to choose: a press loads it (the screen shows it, highlighted); the buy or select
 // button below then acts on the loaded one. The element's own object is the control.
 void BuildCharacterElement(platform::Transform& row, QvCharacterDataSo& character, float x) {
@@ -45,6 +75,11 @@ void BuildCharacterElement(platform::Transform& row, QvCharacterDataSo& characte
     objects.selectionObjects.push_back(bar.GetGameObject());
     auto& selectable = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectableObject>();
     selectable.selectionObjects = objects;
+
+    auto& price = Label(Rect("Price", rect.GetTransform(), kBottomCentre, kTopCentre, {0.0f, 14.0f}, {kElementSide, 56.0f}), "", 40);
+    auto& tag = price.GetGameObject().AddComponent<PriceTag>();
+    tag.character = &character;
+    tag.label = price;
 
     auto& load = rect.GetGameObject().AddComponent<QvLoadCharacterButton>();
     load.button = face;
@@ -67,11 +102,12 @@ Quorvel::UI::QvMainMenu& BuildHomeScreen(platform::Transform& canvas) {
     auto& menu = panel.GetGameObject().AddComponent<Quorvel::UI::QvMainMenu>();
     platform::Transform& home = panel.GetTransform();
 
-    auto& level = Label(Rect("LevelInfo", home, kTopCentre, kTopCentre, {0.0f, 170.0f}, {900.0f, 140.0f}), "", 110, kGold);
+    Label(Rect("Title", home, kTopCentre, kTopCentre, {0.0f, 70.0f}, {900.0f, 90.0f}), "TARGET RANGE", 64, {0.75f, 0.8f, 1.0f, 1.0f});
+    auto& level = Label(Rect("LevelInfo", home, kTopCentre, kTopCentre, {0.0f, 180.0f}, {900.0f, 140.0f}), "", 110, kGold);
     auto& info = level.GetGameObject().AddComponent<Quorvel::UI::QvLevelInfo>();
     info.levelTxt = level;
     info.prefix = "LEVEL ";
-    auto& points = Label(Rect("Points", home, kTopCentre, kTopCentre, {0.0f, 320.0f}, {900.0f, 80.0f}), "", 56);
+    auto& points = Label(Rect("Points", home, kTopCentre, kTopCentre, {0.0f, 330.0f}, {900.0f, 80.0f}), "", 56);
     auto& pointsText = points.GetGameObject().AddComponent<Quorvel::Flow::QvPoints>();
     pointsText.text = points;
     pointsText.prefix = "POINTS ";
@@ -90,7 +126,7 @@ Quorvel::UI::QvMainMenu& BuildHomeScreen(platform::Transform& canvas) {
 
     auto& tab = chooser.GetGameObject().AddComponent<QvCharacterSelectionTab>();
     // A bought character is the player's at once: the press that pays is the choice.
-    auto& buy = KitButtonAt<QvCharacterBuyButton>("CharacterBuyButton", chooser.GetTransform(), kTopCentre, {0.0f, 430.0f},
+    auto& buy = KitButtonAt<QvCharacterBuyButton>("CharacterBuyButton", chooser.GetTransform(), kTopCentre, {0.0f, 470.0f},
                                                   {600.0f, 140.0f}, kAgain, "");
     buy.AutoSelectOnUnlock = true;
     auto& price = Label(Fill("Price", buy.GetGameObject().GetTransform()), "", 56);
@@ -102,7 +138,7 @@ Quorvel::UI::QvMainMenu& BuildHomeScreen(platform::Transform& canvas) {
     tab.characterBuyButton = buy;
     // Selects the loaded character and starts the level, as the play button does.
     tab.selectCharacterButton = KitButtonAt<QvSelectCharacterButton>(
-        "SelectCharacterButton", chooser.GetTransform(), kTopCentre, {0.0f, 430.0f}, {600.0f, 140.0f}, kCalm, "PLAY AS THIS ONE");
+        "SelectCharacterButton", chooser.GetTransform(), kTopCentre, {0.0f, 470.0f}, {600.0f, 140.0f}, kCalm, "PLAY AS THIS ONE");
 
     KitButtonAt<Quorvel::UI::QvPlayButton>("PlayButton", home, kTopCentre, {0.0f, 1300.0f}, {640.0f, 200.0f}, kGo, "PLAY");
     auto& leaderboard = KitButtonAt<Quorvel::Flow::QvLeaderboardButton>("LeaderboardButton", home, kTopCentre, {0.0f, 1530.0f},

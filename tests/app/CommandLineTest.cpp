@@ -74,6 +74,12 @@ TEST(CommandLine, ReadsTheLeaderboardOptions) {
     EXPECT_TRUE(off.options.noLeaderboard);
 }
 
+TEST(CommandLine, ChoosesTheGame) {
+    EXPECT_EQ(Parse({}).options.game, GameChoice::Tarnhold) << "the game itself unless asked";
+    EXPECT_EQ(Parse({"--game", "sample", "--headless"}).options.game, GameChoice::Sample);
+    EXPECT_EQ(Parse({"--game=tarnhold"}).options.game, GameChoice::Tarnhold);
+}
+
 TEST(CommandLine, HelpWinsOverEverythingElse) {
     ParseResult r = Parse({"--report", "x.json", "-h"});
     ASSERT_TRUE(r.Ok()) << r.error;
@@ -122,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
                                            BadCase{{"--fake-leaderboard", "9:3"}, "not '9:3'"},
                                            BadCase{{"--fake-leaderboard", "-1:3"}, "0 <= MIN"},
                                            BadCase{{"--no-leaderboard", "--leaderboard-url", "http://a"}, "cannot be combined"},
-                                           BadCase{{"--fake-leaderboard", "1:2", "--autoplay"}, "runs on its own"}));
+                                           BadCase{{"--fake-leaderboard", "1:2", "--autoplay"}, "runs on its own"},
+                                           BadCase{{"--game", "chess"}, "tarnhold or sample, not 'chess'"},
+                                           BadCase{{"--game"}, "--game needs a value"},
+                                           BadCase{{"--game", "sample", "--autoplay"}, "the Tarnhold game only"}));
 
 }  // namespace
 }  // namespace tarnhold::app

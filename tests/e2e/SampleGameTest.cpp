@@ -152,7 +152,7 @@ Json TutorialSteps() {
         {"dump": "tapped"},
         {"press": "TutorialNextButton"},
         {"wait": 0.3},
-        {"swipe": {"from": [270, 820], "to": [270, 520], "seconds": 0.15}},
+        {"swipe": {"from": [270, 900], "to": [270, 760], "seconds": 0.15}},
         {"wait": 0.5},
         {"dump": "thrown"},
         {"press": "TutorialNextButton"},
@@ -227,7 +227,7 @@ TEST(SampleGame, AWonLevelCountsUploadsAndGoesOnToTheNextLevel) {
     const std::filesystem::path folder = FreshFolder("won");
     Json throws = Json::array();
     for (int i = 0; i < 30; ++i) {
-        throws.push_back({{"swipe", {{"from", {270, 820}}, {"to", {270, 520}}, {"seconds", 0.15}}}});
+        throws.push_back({{"swipe", {{"from", {270, 900}}, {"to", {270, 760}}, {"seconds", 0.15}}}});
         throws.push_back({{"wait", 1.2}});
     }
     const Json steps = Concatenated({Json::parse(R"([
