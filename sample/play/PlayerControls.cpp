@@ -113,13 +113,17 @@ void PlayerControls::OnHoldRelease(platform::GameObject* ball, glm::vec3) {
     auto* projectile = ball->GetComponent<Projectile>();
     Target* target = play->ClosestTarget(ball->GetTransform().GetPosition());
     if (!body || !projectile || !target || play->GetOutcome() != LevelPlay::Outcome::None) return;
-    // Once let go the ball is a shot, not a thing to pick up again.
-    ball->SetTag("Untagged");
     body->SetKinematic(false);
     body->SetUseGravity(true);
     if (!Quorvel::Physics::QvProjectileExtensions::LaunchProjectile(*body, Marker(0, target->LeadPoint(launchSeconds)),
-                                                                    launchSeconds))
+                                                                    launchSeconds)) {
+        // Not launched (the launch has logged why): the ball stays where it was let go, to hold again.
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
         return;
+    }
+    // Once let go the ball is a shot, not a thing to pick up again.
+    ball->SetTag("Untagged");
     projectile->Arm();
     StartRoutine(LayBall(newBallSeconds));
 }

@@ -94,9 +94,7 @@ void BuildTurrets() {
         object.GetTransform().SetPosition(spot);
         auto& base = GameObject::Create("Model", object.GetTransform());
         base.GetTransform().SetLocalPosition({0.0f, 0.35f, 0.0f});
-        auto& renderer = base.AddComponent<platform::MeshRenderer>();
-        renderer.SetMesh(platform::Primitives::Cylinder(0.55f, 0.7f, 16));
-        renderer.SetSharedMaterial(TurretMaterial());
+        AddModel(base, platform::Primitives::Cylinder(0.55f, 0.7f, 16), TurretMaterial());
         auto& muzzle = GameObject::Create("Muzzle", object.GetTransform());
         muzzle.GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
 
@@ -117,9 +115,7 @@ void BuildTurrets() {
 
 void BuildArena() {
     auto& ground = GameObject::Create("Arena");
-    auto& renderer = ground.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(platform::Primitives::Plane({kHalfWidth * 2.0f, kFarEnd - kNearEnd}));
-    renderer.SetSharedMaterial(GroundMaterial());
+    AddModel(ground, platform::Primitives::Plane({kHalfWidth * 2.0f, kFarEnd - kNearEnd}), GroundMaterial());
     ground.GetTransform().SetPosition({0.0f, 0.0f, (kFarEnd + kNearEnd) * 0.5f});
     // A floor for balls that fall out of their throw; its top is the ground.
     auto& floor = ground.AddComponent<platform::BoxCollider>();
@@ -142,9 +138,7 @@ GameObject& BuildPlayer() {
     player.GetTransform().SetPosition(kPlayerSpot);
     auto& model = GameObject::Create("Model", player.GetTransform());
     model.GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-    auto& renderer = model.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(platform::Primitives::Cylinder(0.9f, 1.0f, 24));
-    renderer.SetSharedMaterial(PlayerMaterial());
+    AddModel(model, platform::Primitives::Cylinder(0.9f, 1.0f, 24), PlayerMaterial());
     return player;
 }
 
@@ -154,9 +148,7 @@ std::vector<platform::Ref<Quorvel::Movement::QvSpawnableObject>> BuildGates() {
     for (float x : kGateColumns) {
         auto& gate = GameObject::Create("Gate " + std::to_string(number++));
         gate.GetTransform().SetPosition({x, 0.0f, kGateRow + 0.9f});
-        auto& renderer = gate.AddComponent<platform::MeshRenderer>();
-        renderer.SetMesh(platform::Primitives::Box({1.8f, 0.4f, 0.6f}));
-        renderer.SetSharedMaterial(GateMaterial());
+        AddModel(gate, platform::Primitives::Box({1.8f, 0.4f, 0.6f}), GateMaterial());
         // Targets step out in front of the gate, facing the player.
         auto& spawnPoint = GameObject::Create("Spawn Point", gate.GetTransform());
         spawnPoint.GetTransform().SetPosition({x, 0.0f, kGateRow});

@@ -31,13 +31,6 @@ constexpr float kTargetHeight = 2.1f;
 constexpr float kBallRadius = 0.3f;
 constexpr float kShellRadius = 0.2f;
 
-platform::MeshRenderer& AddModel(GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material) {
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
 void BuildTarget(GameObject& root) {
     root.SetTag(kTargetTag);
     auto& body = GameObject::Create("Body", root.GetTransform());
@@ -131,6 +124,13 @@ void BuildHitText(GameObject& root) {
 }
 
 }  // namespace
+
+platform::MeshRenderer& AddModel(GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material) {
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
 
 void RegisterTemplates() {
     platform::TemplateRegistry& templates = platform::Engine::Current().Templates();

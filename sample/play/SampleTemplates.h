@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 
 namespace sample {
 
@@ -29,6 +31,9 @@ void RegisterTemplates();
 
 /// A bar over `target`'s head in the interface object `parent`, mirroring its health.
 platform::GameObject* BuildHealthBar(Target& target, platform::Transform& parent);
+
+/// Draws `mesh` on `object` in a shared material.
+platform::MeshRenderer& AddModel(platform::GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material);
 
 /// The sample's few colours, shared by everything of a kind.
 platform::MaterialPtr GroundMaterial();
