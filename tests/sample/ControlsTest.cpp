@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "sample/play/PlayerControls.h"
 #include "sample/play/Projectile.h"
 #include "sample/play/SampleTemplates.h"
@@ -46,8 +47,12 @@ TEST_F(ControlsTest, ATapSelectsATargetAndASwipeUpThrowsABallAlongACurveThatHits
     sample::Target& target = HeldTarget();
     const float full = target.health->CurrentHealth();
 
+    platform::Transform* ring = target.GetTransform().Find("Selection Ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->GetGameObject().IsActiveInHierarchy());
     Tap(OnScreen(target));
     EXPECT_TRUE(target.IsSelected());
+    EXPECT_TRUE(ring->GetGameObject().IsActiveInHierarchy()) << "the kit's highlight shows the choice";
     EXPECT_EQ(sample::DumpTargets(), (nlohmann::json{{{"health", full}, {"selected", true}}}));
 
     // A swipe up from the bottom of the screen, clear of the target and the ball.
@@ -63,6 +68,14 @@ TEST_F(ControlsTest, ATapSelectsATargetAndASwipeUpThrowsABallAlongACurveThatHits
     EXPECT_FLOAT_EQ(target.health->CurrentHealth(), full - sample::kBallDamage);
     EXPECT_EQ(heard.texts, std::vector<std::string>{HitText(sample::kBallDamage)});
     EXPECT_TRUE(target.IsSelected()) << "a hit target stays the chosen one";
+    // Its bar, over its head on screen, shows what is left.
+    ASSERT_TRUE(target.healthBar);
+    auto* fill = target.healthBar->GetTransform().Find("Fill")->GetGameObject().GetComponent<platform::UiImage>();
+    EXPECT_FLOAT_EQ(fill->GetFillAmount(), (full - sample::kBallDamage) / full);
+    const glm::vec2 bar = target.healthBar->GetComponent<platform::RectTransform>()->GetScreenRect().Centre();
+    const glm::vec2 body = OnScreen(target);
+    EXPECT_NEAR(bar.x, body.x, 2.0f);
+    EXPECT_LT(bar.y, body.y - 20.0f) << "above the body";
     // The hit stopped the curve: the ball bounced off as a body of its own.
     ASSERT_TRUE(ball);
     EXPECT_FALSE(ball->GetComponent<Quorvel::Curves::QvBezierCurve>()->IsRunning());
