@@ -70,7 +70,10 @@ bool Agent::IsEnemy() const {
 
 void Agent::Start() {
     if (!_propertyBlock) _propertyBlock.emplace();
-    if (platform::NavMeshAgent* nav = agent.Get()) _defaultAgentSpeed = nav->speed;
+    if (platform::NavMeshAgent* nav = agent.Get()) {
+        _defaultAgentSpeed = nav->speed;
+        _defaultAgentAcceleration = nav->acceleration;
+    }
     _arrowSpawner = GetGameObject().GetComponent<ArrowSpawner>();
     if (AnimationsManager* animations = animationManager.Get()) animations->SetFireRate(fireRate);
     // A unit joins the battle at its current speed. Towers spawn faster at once when the speed
@@ -420,7 +423,13 @@ void Agent::EndOfBattle() {
 void Agent::OnFastForwardValueChanged() {
     platform::Ref<GameManager> manager = GameManager::Instance();
     const int factor = manager ? manager->FastForward : 1;
-    if (platform::NavMeshAgent* nav = agent.Get()) nav->speed = _defaultAgentSpeed * static_cast<float>(factor);
+    if (platform::NavMeshAgent* nav = agent.Get()) {
+        // Speeding up and slowing down follow the speed too (the square of the factor keeps the
+        // braking distance): at 3x with the normal acceleration a unit slid metres past the point
+        // where it stopped to strike, ran back, slid past again, and struck one blow in several.
+        nav->speed = _defaultAgentSpeed * static_cast<float>(factor);
+        nav->acceleration = _defaultAgentAcceleration * static_cast<float>(factor * factor);
+    }
     if (AnimationsManager* animations = animationManager.Get()) animations->SetAnimatorSpeed(static_cast<float>(factor));
 }
 

@@ -103,6 +103,7 @@ public:
     bool IsAgentDestination() const { return _isAgentDestination; }
     bool HitRoutineRunning() const { return _hitRoutineRunning; }
     float DefaultAgentSpeed() const { return _defaultAgentSpeed; }
+    float DefaultAgentAcceleration() const { return _defaultAgentAcceleration; }
     Tower* TowerDestination() const;
     Agent* AgentDestination() const;
     platform::GameObject* CurrentDestination() const;
@@ -137,7 +138,8 @@ public:
     void DisableWeaponInHand();
     /// The battle is decided: stand idle without targets.
     void EndOfBattle();
-    /// Navigation and animation speed follow GameManager::FastForward.
+    /// Navigation speed and animation speed follow GameManager::FastForward, and the navigation
+    /// acceleration its square, so a unit halts within the same distance at every speed.
     void OnFastForwardValueChanged();
     /// Removal after death, with the side's explosion at the first child.
     void DestroyMe();
@@ -211,6 +213,7 @@ private:
     bool _localAwareness = false;
     platform::Ref<ArrowSpawner> _arrowSpawner;
     float _defaultAgentSpeed = 0.0f;
+    float _defaultAgentAcceleration = 0.0f;
     std::optional<platform::MaterialPropertyBlock> _propertyBlock;
     bool _hitRoutineRunning = false;
     platform::RoutineHandle _hitRoutine;

@@ -9,8 +9,8 @@
 //   Wait    looping       after the attack clip has played to its end; carries WaitForTIme
 //   Death   one pass      AnimationId 3 from any state
 //
-// Because `Shoot` sits at the very end of the attack clip, one attack takes attackLength / playback
-// speed + 1 / fire rate seconds (give or take a frame). The archer's clip also shows the arrow in
+// Because `Shoot` sits at the very end of the attack clip, one attack takes (attackLength + 1 / fire
+// rate) / playback speed seconds (give or take a frame). The archer's clip also shows the arrow in
 // hand (`EnableWeaponInHand`) while drawing; `Shoot` hides it again.
 //
 // The assets are built once per process and shared; an Animator never changes them.

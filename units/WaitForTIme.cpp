@@ -8,7 +8,7 @@ namespace tarnhold {
 void WaitForTIme::OnStateUpdate(platform::Animator& animator, const platform::AnimatorStateInfo& /*state*/) {
     const float remaining = animator.GetFloat(AnimationsManager::RemainingTimeHash());
     if (remaining < kDoneBelow) return;
-    animator.SetFloat(AnimationsManager::RemainingTimeHash(), remaining - platform::Time::DeltaTime());
+    animator.SetFloat(AnimationsManager::RemainingTimeHash(), remaining - platform::Time::DeltaTime() * animator.GetSpeed());
 }
 
 }  // namespace tarnhold

@@ -62,7 +62,7 @@ protected:
     platform::Engine engine;
 };
 
-TEST_P(AttackCadence, IsTheClipUpToShootAtPlaybackSpeedPlusOneOverFireRate) {
+TEST_P(AttackCadence, IsTheClipUpToShootPlusOneOverFireRateAtPlaybackSpeed) {
     const CadenceCase& c = GetParam();
     engine.AddService<platform::AnimationSystem>();
     Model model(c.controller());
@@ -79,7 +79,7 @@ TEST_P(AttackCadence, IsTheClipUpToShootAtPlaybackSpeedPlusOneOverFireRate) {
     }
     const std::vector<float>& times = model.shoots->times;
     ASSERT_GE(times.size(), 3u);
-    const float expected = c.times().attackLength / c.playbackSpeed + 1.0f / c.fireRate;
+    const float expected = (c.times().attackLength + 1.0f / c.fireRate) / c.playbackSpeed;
     for (std::size_t i = 1; i < times.size(); ++i)
         EXPECT_NEAR(times[i] - times[i - 1], expected, 2.5f * kFrame) << "between shots " << i << " and " << i + 1;
     // The first blow lands one clip after the request: Run cleared the pause.
@@ -144,7 +144,9 @@ TEST_F(AnimationsManagerTest, FireRateGoesToTheMainControllerAndSpeedToAll) {
     EXPECT_FLOAT_EQ(model.extra->GetSpeed(), 2.0f);
 }
 
-TEST_F(AnimationsManagerTest, WaitingCountsGameTimeNotPlaybackSpeed) {
+// Fast-forward shortens the pause as it shortens the clips: a unit at 3x strikes three times as
+// often, as its tower spawns three times as often.
+TEST_F(AnimationsManagerTest, WaitingRunsAtPlaybackSpeed) {
     Model model(SoldierController());
     model.manager->SetFireRate(1.0f);
     model.manager->Attack();
@@ -155,7 +157,7 @@ TEST_F(AnimationsManagerTest, WaitingCountsGameTimeNotPlaybackSpeed) {
     ASSERT_TRUE(model.animator->GetCurrentStateInfo().IsName("Wait"));
     const float before = model.animator->GetFloat(AnimationsManager::RemainingTimeHash());
     engine.StepFrames(6, kFrame);
-    EXPECT_NEAR(before - model.animator->GetFloat(AnimationsManager::RemainingTimeHash()), 6 * kFrame, 1e-4f);
+    EXPECT_NEAR(before - model.animator->GetFloat(AnimationsManager::RemainingTimeHash()), 3.0f * 6 * kFrame, 1e-4f);
 }
 
 TEST(AnimationEventsReceiverTest, WeaponEventsReachTheUnitUnlessCallsAreIgnored) {

@@ -65,6 +65,45 @@ TEST_F(BattleTest, PlayerUnitWalksToTheNearestEnemyTowerAttacksOnTheClipBeatAndP
     EXPECT_EQ(farTower.CurrentHealth(), farTower.TotalHealth());
 }
 
+// The battle speed reaches every part of a unit's beat, the pause between attacks included:
+// at 3x a unit strikes three times as often, as its tower spawns three times as often. Struck at
+// barely more than the 1x pace, reinforcements replaced the fallen as fast as they fell and
+// near-even sides held each other in the middle of the field for many minutes.
+class StrikeCadenceTest : public UnitsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StrikeCadenceTest, UnitStrikesATowerAtTheBattleSpeed) {
+    const int factor = GetParam();
+    TowerData playerData = Data(false);
+    playerData.maxAgentsAtATime = 1;
+    playerData.spawnInSeconds = 100.0f;
+    playerData.agentDamage = 1;
+    AddTower(false, {0, 0, -15}, playerData);
+    Tower& enemyTower = AddTower(true, {0, 0, 5}, QuietData(true));
+    gm->FastForward = factor;
+    hub->FastForwardValueChanged();
+
+    hub->BattleButtonPressed();
+    Agent& unit = *Units().at(0);
+    ASSERT_TRUE(StepUntil([&] { return unit.IsTowerDestination(); }, 15.0f)) << "the unit never reached the tower";
+
+    std::vector<float> strikes;
+    int health = enemyTower.CurrentHealth();
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        Frame();
+        if (enemyTower.CurrentHealth() != health) {
+            health = enemyTower.CurrentHealth();
+            strikes.push_back(platform::Time::GameTime());
+        }
+    }
+    ASSERT_GE(strikes.size(), 3u);
+    const float beat = (SoldierClipTimes().attackLength + 1.0f / unit.fireRate) / static_cast<float>(factor);
+    for (std::size_t i = 1; i < strikes.size(); ++i)
+        EXPECT_NEAR(strikes[i] - strikes[i - 1], beat, 2.5f * kFrame) << "at " << factor << "x, between strikes " << i << " and " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, StrikeCadenceTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
 TEST_F(BattleTest, UnitsOfBothSidesMeetFightAndTheLoserLeavesItsTowersList) {
     AgentEventLog log;
     TowerData playerData = Data(false);
@@ -234,8 +273,11 @@ TEST_F(BattleTest, FastForwardReachesTheUnitsAliveAtTheChangeAndTheOnesSpawnedAf
 
     gm->FastForward = 3;
     hub->FastForwardValueChanged();
+    const float acceleration = before[0]->DefaultAgentAcceleration();
+    ASSERT_GT(acceleration, 0.0f);
     for (Agent* unit : before) {
         EXPECT_FLOAT_EQ(unit->NavAgent()->speed, speed * 3.0f);
+        EXPECT_FLOAT_EQ(unit->NavAgent()->acceleration, acceleration * 9.0f) << "it halts within the same distance";
         EXPECT_FLOAT_EQ(unit->animationManager->animator->GetSpeed(), 3.0f);
     }
 
@@ -245,11 +287,13 @@ TEST_F(BattleTest, FastForwardReachesTheUnitsAliveAtTheChangeAndTheOnesSpawnedAf
     Frame();
     EXPECT_FLOAT_EQ(later->DefaultAgentSpeed(), speed) << "the template's speed stays the base of later changes";
     EXPECT_FLOAT_EQ(later->NavAgent()->speed, speed * 3.0f);
+    EXPECT_FLOAT_EQ(later->NavAgent()->acceleration, acceleration * 9.0f);
     EXPECT_FLOAT_EQ(later->animationManager->animator->GetSpeed(), 3.0f);
 
     gm->FastForward = 1;
     hub->FastForwardValueChanged();
     EXPECT_FLOAT_EQ(later->NavAgent()->speed, speed);
+    EXPECT_FLOAT_EQ(later->NavAgent()->acceleration, acceleration);
     EXPECT_FLOAT_EQ(later->animationManager->animator->GetSpeed(), 1.0f);
 }
 
