@@ -94,6 +94,8 @@ void Tower::SetHealth(int health) {
 
 void Tower::ReceiveDamage(int damage) {
     if (_currentHealth <= 0) return;
+    if (damage > 0)
+        if (platform::Ref<GameManager> manager = GameManager::Instance()) manager->TowerStruck();
     SetHealth(std::max(_currentHealth - damage, 0));
 }
 

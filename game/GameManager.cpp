@@ -88,6 +88,9 @@ void GameManager::OnEnable() {
     hub->OnPlayConfetti += {this, &GameManager::PlayConfetti};
     hub->OnLoading2In += {this, &GameManager::Loading2In};
     hub->OnLaoding2Out += {this, &GameManager::Loading2Out};
+    hub->OnBattleButtonPressed += {this, &GameManager::BattleStarted};
+    hub->OnBattleComplete += {this, &GameManager::BattleEnded};
+    hub->OnDestroyAgents += {this, &GameManager::BattleEnded};
 }
 
 void GameManager::OnDisable() {
@@ -99,6 +102,9 @@ void GameManager::OnDisable() {
     hub->OnPlayConfetti -= {this, &GameManager::PlayConfetti};
     hub->OnLoading2In -= {this, &GameManager::Loading2In};
     hub->OnLaoding2Out -= {this, &GameManager::Loading2Out};
+    hub->OnBattleButtonPressed -= {this, &GameManager::BattleStarted};
+    hub->OnBattleComplete -= {this, &GameManager::BattleEnded};
+    hub->OnDestroyAgents -= {this, &GameManager::BattleEnded};
 }
 
 void GameManager::Start() { InIt(); }

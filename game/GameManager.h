@@ -237,12 +237,25 @@ public:
     static void AdShown();
     static void RewardedAdShown();
     static void InterstitialAdShown();
+    // --- A battle that nobody wins (GameManagerStalemate.cpp) ---
+    /// Battle seconds (game seconds times FastForward) without a tower struck, after which the
+    /// side with more tower health left takes the battle (a tie is a loss).
+    static constexpr float kQuietBattleSeconds = 60.0f;
+    /// Handler of OnBattleButtonPressed: the quiet time starts counting.
+    void BattleStarted();
+    /// Handler of OnBattleComplete and OnDestroyAgents: nothing counts until the next battle.
+    void BattleEnded();
+    /// A blow landed on a tower of either side (Tower::ReceiveDamage): the battle moves on.
+    void TowerStruck();
+    /// Battle seconds since the battle started or a tower was last struck.
+    float QuietBattleSeconds() const { return _quietBattleSeconds; }
 
     // --- Engine callbacks ---
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
@@ -258,6 +271,18 @@ private:
     platform::Routine LevelFailedRoutine(float delay);
     /// Seconds from the overlay's in-animation to the result panel.
     float ResultPanelDelay() const;
+    /// Raises OnBattleComplete, then the win or the loss.
+    void EndBattle(bool won);
+    struct Strength {
+        std::int64_t player = 0;
+        std::int64_t enemy = 0;
+    };
+    /// Health left in each side's standing towers.
+    static Strength RemainingStrength();
+    void DecideByStrength();
+
+    bool _battleUnderway = false;
+    float _quietBattleSeconds = 0.0f;
 
     static inline platform::Ref<GameManager> _instance;
 };

@@ -30,6 +30,8 @@ constexpr int kWinsPerEnvironment = 5;
 // The result panel comes this much before the overlay would hide, so it is up when the overlay
 // clears.
 constexpr float kPanelLead = 0.1f;
+// Seconds between the decision and the transition overlay.
+constexpr float kDecisionDelay = 2.0f;
 
 platform::Ref<UIManager> Screens(const GameManager& gm, std::string_view wanted) {
     platform::Ref<UIManager> ui = gm.UIManager();
@@ -47,13 +49,20 @@ void GameManager::GameCompleteCheck() {
     }
     if (gm->GameEndTriggered) return;
     if (gm->EnemyTowers <= 0) {
-        GameplayEvents::Instance()->BattleCompleted();
-        gm->LevelComplete(2.0f);
+        gm->EndBattle(true);
         return;
     }
     if (gm->PlayerTowers > 0) return;
+    gm->EndBattle(false);
+}
+
+void GameManager::EndBattle(bool won) {
     GameplayEvents::Instance()->BattleCompleted();
-    gm->LevelFailed(2.0f);
+    if (won) {
+        LevelComplete(kDecisionDelay);
+    } else {
+        LevelFailed(kDecisionDelay);
+    }
 }
 
 void GameManager::LevelComplete(float delay) {

@@ -358,5 +358,104 @@ TEST_F(BattleTest, UnitThatFindsNoTowerInRangeAsksWhetherTheBattleIsOver) {
     }
 }
 
+// Near-even sides hold each other in the middle of the field: every unit a tower spawns falls
+// before it reaches the other side and no tower is ever struck. Once no tower has been struck for
+// the quiet time (in battle seconds), the side with more tower health left takes the battle.
+struct Stalemate {
+    const char* name;
+    int speed;
+    int playerTowerHealth;
+    int enemyTowerHealth;
+    bool won;
+};
+
+/// Records the outcomes the game controller announces while it exists.
+struct OutcomeLog {
+    OutcomeLog() {
+        GameManager::OnLevelComplete += {this, "record", [this](int) { outcomes.push_back("won"); }};
+        GameManager::OnLevelFailed += {this, "record", [this](int) { outcomes.push_back("lost"); }};
+    }
+    ~OutcomeLog() {
+        GameManager::OnLevelComplete -= {this, "record", nullptr};
+        GameManager::OnLevelFailed -= {this, "record", nullptr};
+    }
+    std::vector<std::string> outcomes;
+};
+
+class StalemateTest : public UnitsTest, public ::testing::WithParamInterface<Stalemate> {
+protected:
+    /// The same army on both sides; only the towers' health differs.
+    TowerData Side(bool enemy, int towerHealth) const {
+        TowerData data = Data(enemy);
+        data.maxAgentsAtATime = 4;
+        data.spawnInSeconds = 1.5f;
+        data.agentHealth = 60;
+        data.agentDamage = 12;
+        data.towerHealth = towerHealth;
+        return data;
+    }
+};
+
+TEST_P(StalemateTest, NoTowerStruckForTheQuietTimeHandsTheBattleToTheSideWithMoreTowerHealthLeft) {
+    const Stalemate& c = GetParam();
+    OutcomeLog log;
+    AgentEventLog deaths;
+    Tower& player = AddTower(false, {0, 0, -12}, Side(false, c.playerTowerHealth));
+    Tower& enemy = AddTower(true, {0, 0, 12}, Side(true, c.enemyTowerHealth));
+    gm->FastForward = c.speed;
+    hub->FastForwardValueChanged();
+    hub->BattleButtonPressed();
+
+    const float quiet = GameManager::kQuietBattleSeconds / static_cast<float>(c.speed);
+    Seconds(quiet - 0.5f);
+    ASSERT_FALSE(gm->GameEndTriggered) << "decided before the quiet time was up";
+    EXPECT_GT(deaths.events.size(), 4u) << "the armies met and fought";
+    ASSERT_TRUE(StepUntil([&] { return gm->GameEndTriggered; }, 1.0f)) << "still undecided once the quiet time was up";
+    EXPECT_EQ(player.CurrentHealth(), c.playerTowerHealth) << "a tower was struck: this was no stalemate";
+    EXPECT_EQ(enemy.CurrentHealth(), c.enemyTowerHealth);
+    EXPECT_EQ(log.outcomes, (std::vector<std::string>{c.won ? "won" : "lost"}));
+    EXPECT_FALSE(player.CanSpawnAgents()) << "the battle is over: spawning stops";
+    for (const Agent* unit : Units()) EXPECT_FALSE(unit->LocalAwareness()) << "and every unit stands";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, StalemateTest,
+    ::testing::Values(Stalemate{"EvenTowersAreALoss", 1, 1000, 1000, false},
+                      Stalemate{"MorePlayerTowerHealthWins", 1, 1100, 1000, true},
+                      Stalemate{"MoreEnemyTowerHealthAtDoubleSpeedLoses", 2, 1000, 1100, false},
+                      Stalemate{"MorePlayerTowerHealthAtTripleSpeedWins", 3, 1200, 1000, true}),
+    [](const ::testing::TestParamInfo<Stalemate>& info) { return std::string(info.param.name); });
+
+// The quiet time counts battle time only, and every blow on a tower of either side starts it anew.
+TEST_F(BattleTest, QuietTimeCountsBattleTimeAndRestartsWithEveryBlowOnATower) {
+    OutcomeLog log;
+    Tower& player = AddTower(false, {0, 0, -12}, QuietData(false));
+    Tower& enemy = AddTower(true, {0, 0, 12}, QuietData(true));
+    const float quiet = GameManager::kQuietBattleSeconds;
+
+    Seconds(quiet + 1.0f);
+    EXPECT_FALSE(gm->GameEndTriggered) << "the building phase before the battle is no stalemate";
+
+    hub->BattleButtonPressed();
+    Seconds(quiet - 10.0f);
+    enemy.ReceiveDamage(5);
+    Seconds(quiet - 10.0f);
+    player.ReceiveDamage(1);
+    Seconds(quiet - 1.0f);
+    EXPECT_FALSE(gm->GameEndTriggered) << "blows on either side's towers keep the battle going";
+    EXPECT_TRUE(log.outcomes.empty());
+
+    Seconds(2.0f);
+    EXPECT_TRUE(gm->GameEndTriggered);
+    EXPECT_EQ(log.outcomes, std::vector<std::string>{"won"}) << "95 left on the enemy's tower, 99 on the player's";
+
+    // The next level's load ends the count: a new battle starts from nothing.
+    hub->DestroyAgents();
+    gm->GameEndTriggered = false;
+    EXPECT_EQ(gm->QuietBattleSeconds(), 0.0f);
+    Seconds(quiet + 1.0f);
+    EXPECT_EQ(log.outcomes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tarnhold::testing
