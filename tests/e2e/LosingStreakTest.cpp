@@ -12,11 +12,10 @@ namespace {
 
 class LongPlayLosingStreakTest : public GameFixture {};
 
-// Disabled while battles between nearly even sides can go undecided: the stronger side's units
-// gather at the other side's spawn points and strike every unit as it appears, while no unit
-// reaches a tower, so the bot stops with "level N was not decided within 600 s" (seen at levels
-// 5 to 17 with 2 or 3 towers a side, at 1x and at 3x). Enable it once such battles end.
-TEST_F(LongPlayLosingStreakTest, DISABLED_EveryLostLevelIsRetriedAndWonLater) {
+// Careless battles meet nearly even sides (2 or 3 towers a side from level 5 on), whose armies can
+// hold each other at a spawn point or in the middle of the field with no tower struck; such a
+// battle goes to the side with more tower health left, so every level here is decided.
+TEST_F(LongPlayLosingStreakTest, EveryLostLevelIsRetriedAndWonLater) {
     ASSERT_NO_FATAL_FAILURE(StartFreshGame());
     // Past the tutorial with nothing but the first tower, at a level well beyond it: the first
     // battle is lost, and every careless stretch after that soon meets an enemy stronger than

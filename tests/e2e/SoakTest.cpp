@@ -3,8 +3,6 @@
 // base) checked after every level; then the save it leaves must read back as the same game.
 // It takes hours under the sanitizers, so it stays out of the default run (and so out of CI):
 //   build/ci/tests/tarnhold_tests_e2e --gtest_also_run_disabled_tests --gtest_filter='LongPlaySoak.*'
-// Careless battles between near-equal sides can still go undecided; until they are decided the
-// bot stops at the first such level (see the losing-streak test).
 #include "app/automation/StateDump.h"
 #include "platform/storage/SettingsStore.h"
 
