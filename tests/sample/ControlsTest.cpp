@@ -7,6 +7,7 @@
 #include "framework/events/IQvEventListener.h"
 #include "framework/events/QvHitTextEvent.h"
 #include "kit/curves/QvBezierCurve.h"
+#include "kit/input/QvPointerControllers.h"
 #include "kit/tutorial/QvTutorialButton.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
@@ -150,9 +151,12 @@ TEST_F(ControlsTest, TheTutorialsNextButtonsTeachTheTwoMovesAndThenLetTheTargets
 }
 
 TEST_F(ControlsTest, TheControlsSleepBeforeThePlayBeginsAndAfterItsOutcome) {
-    engine.Scenes().LoadScene("Level 1");
+    Open(1);
     engine.Step(kFrame);
-    ASSERT_FALSE(play->HasBegun()) << "the level manager waits levelLoadDelay first";
+    ASSERT_FALSE(play->HasBegun()) << "the home screen is up";
+    const auto controllers = engine.FindObjectsOfType<Quorvel::Controllers::QvPointerController>();
+    ASSERT_EQ(controllers.size(), 3u);
+    for (auto* controller : controllers) EXPECT_FALSE(controller->isEnabled) << controller->Describe();
     platform::GameObject* ball = engine.FindObjectByName("Ball");
     ASSERT_NE(ball, nullptr);
     const glm::vec3 rest = ball->GetTransform().GetPosition();
@@ -160,7 +164,8 @@ TEST_F(ControlsTest, TheControlsSleepBeforeThePlayBeginsAndAfterItsOutcome) {
     Drag(atBall, atBall + glm::vec2(0.0f, -150.0f));
     EXPECT_EQ(ball->GetTransform().GetPosition(), rest) << "a press on the home screen leaves the ball alone";
 
-    ASSERT_TRUE(StepUntil([&] { return play->HasBegun(); }, 10.0f));
+    PlayFromHome();
+    for (auto* controller : controllers) EXPECT_TRUE(controller->isEnabled) << controller->Describe();
     sample::Target& target = *play->StandingTargets().front();
     Tap(OnScreen(target));
     EXPECT_TRUE(target.IsSelected());
@@ -171,6 +176,7 @@ TEST_F(ControlsTest, TheControlsSleepBeforeThePlayBeginsAndAfterItsOutcome) {
             return play->GetOutcome() != sample::LevelPlay::Outcome::None;
         },
         30.0f));
+    for (auto* controller : controllers) EXPECT_FALSE(controller->isEnabled) << controller->Describe();
     Drag({270.0f, 900.0f}, {270.0f, 760.0f}, 6);
     for (auto* curve : engine.FindObjectsOfType<Quorvel::Curves::QvBezierCurve>())
         EXPECT_FALSE(curve->IsRunning()) << "no throw behind the result panel";

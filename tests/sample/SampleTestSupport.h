@@ -1,7 +1,7 @@
 #pragma once
 // The sample's tests: a real engine with the services a level needs (Bullet, Recast, pointer
-// input, the interface, tweens, an in-memory store), the level scenes "Level 1" to "Level 3" built
-// by the sample's own builder behind a framework level manager, stepped in exact 1/60 s frames.
+// input, the interface, tweens, an in-memory store), the game's own level scenes "Level 1" to
+// "Level 3" (the framework's flow, its screens and the play), stepped in exact 1/60 s frames.
 
 #include "framework/events/IQvEventListener.h"
 #include "framework/events/QvEventManager.h"
@@ -18,6 +18,9 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/Button.h"
+#include "sample/SampleGame.h"
+#include "sample/SampleLevelScene.h"
 #include "sample/play/LevelPlay.h"
 #include "sample/play/SampleLevel.h"
 #include "sample/play/Target.h"
@@ -63,12 +66,9 @@ protected:
         engine.AddService<platform::NavigationWorld>();
         engine.AddService<platform::TweenSystem>();
         for (int level = 1; level <= sample::kLevelCount; ++level) {
-            engine.Scenes().Register("Level " + std::to_string(level), [this, level](platform::Scene&) {
-                // The game's level scenes put the flow around the play; the play needs only its manager.
-                auto& manager = platform::GameObject::Create("LevelManager").AddComponent<Quorvel::Flow::QvLevelManager>();
-                manager.directGameplay = true;
-                levels = manager;
-                play = sample::BuildLevel(level);
+            // The game's own level scene: the flow, its screens and the play.
+            engine.Scenes().Register("Level " + std::to_string(level), [level](platform::Scene& scene) {
+                sample::BuildLevelScene(scene, level);
             });
         }
         HomeScreenReset::Reset();
@@ -76,12 +76,44 @@ protected:
         Quorvel::Flow::QvLevelManager::ForceOpenCharacterSelection = false;
     }
 
-    /// Loads "Level <number>" and steps until its play has begun.
+    /// Loads "Level <number>" and plays it from its home screen.
     sample::LevelPlay& Load(int number) {
-        engine.Scenes().LoadScene("Level " + std::to_string(number));
-        StepUntil([this] { return play->HasBegun(); }, 10.0f);
+        Open(number);
+        return PlayFromHome();
+    }
+    /// Steps the opened level past its home screen (its play button pressed) and the versus
+    /// screen until the play has begun and nothing covers the screen.
+    sample::LevelPlay& PlayFromHome() {
+        StepUntil([this] { return PressPlay() || play->HasBegun(); }, 10.0f);
+        StepUntil([this] { return play->HasBegun() && !Covered(); }, 10.0f);
         EXPECT_TRUE(play->HasBegun()) << "the level manager never reached Progress";
+        EXPECT_FALSE(Covered()) << "the screen is still covered";
         return *play;
+    }
+
+    /// Loads "Level <number>" and takes its level manager and play; nothing is stepped.
+    void Open(int number) {
+        engine.Scenes().LoadScene("Level " + std::to_string(number));
+        levels = Quorvel::Flow::QvLevelManager::Instance();
+        play = engine.FindObjectOfType<sample::LevelPlay>();
+        ASSERT_TRUE(levels && play);
+    }
+
+    /// Whether a loading panel or the fade still covers the screen (and takes every tap).
+    bool Covered() const {
+        for (std::string_view name : sample::kCoverNames)
+            if (platform::GameObject* cover = engine.FindObjectByName(name); cover && cover->IsActiveInHierarchy()) return true;
+        return false;
+    }
+
+    /// Presses the home screen's play button if the level waits for it; whether it did.
+    bool PressPlay() {
+        if (!levels || levels->LevelState() != Quorvel::Events::QvLevelState::Load ||
+            Quorvel::Flow::QvLevelManager::HomeScreenShown())
+            return false;
+        platform::GameObject* button = engine.FindObjectByName("PlayButton");
+        if (!button || !button->IsActiveInHierarchy()) return false;
+        return button->GetComponent<platform::Button>()->Click();
     }
 
     /// Steps whole frames until `done` holds or `seconds` of game time have passed; whether it held.
