@@ -157,6 +157,7 @@ void BM_BattleSecond(benchmark::State& state) {
 BENCHMARK(BM_BattleSecond)
     ->Arg(300)
     ->Arg(3000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->Repetitions(3)
