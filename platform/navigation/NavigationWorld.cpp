@@ -28,6 +28,67 @@ constexpr unsigned char kSteeringFlags =
 // An agent joins at the mesh point nearest to where it stands, within this many metres around.
 constexpr float kPlacementReach = 5.0f;
 
+// How far an agent looks for neighbours. The crowd keeps only the few nearest, picked from at most
+// 32 candidates in the cells its query box covers, so a box wider than it needs fills up with far
+// agents in a dense melee and can miss the nearest: two bodies then walk into each other. A stopped
+// agent looks only as far as a body that could touch it, a walker as far beyond that as it walks in
+// kLookAhead seconds at its top speed, and one whose neighbour list is full no farther than its
+// farthest neighbour plus kQueryMargin, since nobody beyond that can come nearer than it by the next
+// update.
+constexpr float kLookAhead = 0.7f;
+constexpr float kQueryMargin = 0.5f;
+
+// The crowd's own passes read each agent's neighbours' records, which lie wherever the agents
+// happened to join. Every kReorderInterval seconds of game time the records are put in the order
+// of where the agents stand (cells of kReorderCell metres along a Z curve), so neighbours sit
+// near each other in memory; armies move slowly enough that the order holds for seconds.
+constexpr float kReorderInterval = 3.0f;
+constexpr float kReorderCell = 2.0f;
+
+std::uint32_t SpreadBits(std::uint32_t v) {  // the low 16 bits of v to the even bits
+    v &= 0xFFFFu;
+    v = (v | (v << 8)) & 0x00FF00FFu;
+    v = (v | (v << 4)) & 0x0F0F0F0Fu;
+    v = (v | (v << 2)) & 0x33333333u;
+    v = (v | (v << 1)) & 0x55555555u;
+    return v;
+}
+
+// Everything of a crowd record but its slot flag, corridor and local boundary (which cannot be
+// copied; it is rebuilt at the agent's next update).
+void CopyMotion(dtCrowdAgent& to, const dtCrowdAgent& from) {
+    to.state = from.state;
+    to.partial = from.partial;
+    to.topologyOptTime = from.topologyOptTime;
+    std::copy(std::begin(from.neis), std::end(from.neis), std::begin(to.neis));
+    to.nneis = from.nneis;
+    to.desiredSpeed = from.desiredSpeed;
+    dtVcopy(to.npos, from.npos);
+    dtVcopy(to.disp, from.disp);
+    dtVcopy(to.dvel, from.dvel);
+    dtVcopy(to.nvel, from.nvel);
+    dtVcopy(to.vel, from.vel);
+    to.params = from.params;
+    std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+    std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+    std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+    to.ncorners = from.ncorners;
+    to.targetState = from.targetState;
+    to.targetRef = from.targetRef;
+    dtVcopy(to.targetPos, from.targetPos);
+    to.targetPathqRef = from.targetPathqRef;
+    to.targetReplan = from.targetReplan;
+    to.targetReplanTime = from.targetReplanTime;
+}
+
+void CopyRecord(dtCrowdAgent& to, const dtCrowdAgent& from) {
+    CopyMotion(to, from);
+    to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+    if (from.corridor.getPathCount() > 0)
+        to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+    to.boundary.reset();
+}
+
 // A stopped agent rests once it stands (no velocity, not pushed) and no neighbour overlaps it by
 // more than this many metres; collision resolution leaves a sliver of overlap between neighbours
 // that never quite closes, which must not keep them awake.
@@ -295,8 +356,14 @@ bool NavigationWorld::BuildCrowd(int capacity) {
     m_pathQueueHead = 0;
     for (AgentSlot& slot : m_slots) slot.pending = false;
 
+    // The crowd sizes the cells of its neighbour grid by the radius it is given, three radii a
+    // cell. Sized for the widest agent allowed rather than the bodies walking, one cell of a dense
+    // melee holds more agents than the neighbour search looks at, and near ones are missed; cells
+    // of about three bodies' width keep a crowded agent's search within a few cells. Wider agents
+    // still work: they cover more cells.
+    const float gridRadius = std::min(m_settings.maxAgentRadius, std::max(2.0f * m_settings.agentRadius, 0.25f));
     auto crowd = std::unique_ptr<dtCrowd, Deleters>(dtAllocCrowd());
-    if (!crowd || !crowd->init(capacity, m_settings.maxAgentRadius, m_navMesh.get())) {
+    if (!crowd || !crowd->init(capacity, gridRadius, m_navMesh.get())) {
         Log::Error("Navigation: could not set up a crowd of {} agents", capacity);
         return false;
     }
@@ -389,12 +456,12 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
         return slot.crowdIndex >= 0;
     }
     slot.params = Sanitized(slot.params, m_settings.maxAgentRadius);
+    m_widestRadius = std::max(m_widestRadius, slot.params.radius);
     dtCrowdAgentParams params{};
     params.radius = slot.params.radius;
     params.height = slot.params.height;
     params.maxAcceleration = slot.params.acceleration;
     params.maxSpeed = slot.stopped ? 0.0f : slot.params.speed;
-    params.collisionQueryRange = slot.params.radius * 8.0f;
     params.pathOptimizationRange = slot.params.radius * 30.0f;
     params.separationWeight = 2.0f;
     int index = m_crowd->addAgent(placed, &params);
@@ -477,6 +544,7 @@ void NavigationWorld::SetAgentParams(Handle agent, const NavAgentParams& params)
     AgentSlot* slot = Find(agent);
     if (!slot) return;
     slot->params = Sanitized(params, m_settings.maxAgentRadius);
+    m_widestRadius = std::max(m_widestRadius, slot->params.radius);
     ApplyParams(*slot);
 }
 
@@ -488,7 +556,6 @@ void NavigationWorld::ApplyParams(AgentSlot& slot) {
     params.height = slot.params.height;
     params.maxAcceleration = slot.params.acceleration;
     params.maxSpeed = slot.stopped ? 0.0f : slot.params.speed;
-    params.collisionQueryRange = slot.params.radius * 8.0f;
     params.pathOptimizationRange = slot.params.radius * 30.0f;
     m_crowd->updateAgentParameters(slot.crowdIndex, &params);
     UpdateAvoidance(slot);
@@ -516,6 +583,15 @@ void NavigationWorld::UpdateAvoidance(AgentSlot& slot) {
     if (slot.stopped) flags = 0;  // a standing unit steers nothing
     agent->params.updateFlags = flags;
     agent->params.obstacleAvoidanceType = quality;
+    agent->params.collisionQueryRange = QueryRange(*agent);
+}
+
+float NavigationWorld::QueryRange(const dtCrowdAgent& agent) const {
+    const float touching = agent.params.radius + m_widestRadius + kQueryMargin;
+    const float walking = touching + agent.params.maxSpeed * kLookAhead;
+    if (agent.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS) return walking;
+    const float farthest = std::sqrt(agent.neis[agent.nneis - 1].dist);
+    return std::clamp(farthest + kQueryMargin, touching, std::max(touching, walking));
 }
 
 // --- Destinations and paths ----------------------------------------------------------------------
@@ -870,20 +946,84 @@ NavPath NavigationWorld::FindPath(const glm::vec3& from, const glm::vec3& to) co
 
 // --- Update -------------------------------------------------------------------------------------
 
+void NavigationWorld::ReorderCrowd() {
+    // An agent on an off-mesh link has state the crowd keeps by index where it cannot be moved;
+    // the next round sorts instead.
+    m_order.clear();
+    for (int i = 0; i < m_crowdCapacity; ++i) {
+        if (m_slotOfCrowdIndex[std::size_t(i)] == kNoSlot) continue;
+        const dtCrowdAgent& agent = *m_crowd->getAgent(i);
+        if (agent.state == DT_CROWDAGENT_STATE_OFFMESH) return;
+        auto cell = [](float offset) {
+            return std::uint32_t(std::clamp(offset / kReorderCell, 0.0f, float(0xFFFF)));
+        };
+        const std::uint32_t key =
+            SpreadBits(cell(agent.npos[0] - m_meshMin.x)) | (SpreadBits(cell(agent.npos[2] - m_meshMin.z)) << 1);
+        m_order.push_back({key, i});
+    }
+    // The records move among the places in use, in the order of their keys: the k-th place
+    // (indices ascending, as gathered) takes the k-th record by key.
+    m_places.clear();
+    for (const Placement& p : m_order) m_places.push_back(p.index);
+    std::sort(m_order.begin(), m_order.end(),
+              [](const Placement& a, const Placement& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    bool moved = false;
+    m_sourceOf.resize(std::size_t(m_crowdCapacity));
+    for (int i = 0; i < m_crowdCapacity; ++i) m_sourceOf[std::size_t(i)] = i;
+    for (std::size_t k = 0; k < m_places.size(); ++k) {
+        m_sourceOf[std::size_t(m_places[k])] = m_order[k].index;
+        moved |= m_places[k] != m_order[k].index;
+    }
+    if (!moved) return;
+
+    if (!m_spare) {
+        m_spare = std::make_unique<dtCrowdAgent>();
+        m_spare->corridor.init(kMaxPathPolys);
+    }
+    // Each cycle of the permutation: the first record aside, every place takes its source's record,
+    // the last place the one set aside.
+    m_newIndexOf.assign(std::size_t(m_crowdCapacity), -1);
+    for (int start : m_places) {
+        if (m_sourceOf[std::size_t(start)] == start || m_newIndexOf[std::size_t(start)] >= 0) continue;
+        CopyRecord(*m_spare, *m_crowd->getAgent(start));
+        const std::uint32_t startSlot = m_slotOfCrowdIndex[std::size_t(start)];
+        int place = start;
+        for (;;) {
+            const int source = m_sourceOf[std::size_t(place)];
+            m_newIndexOf[std::size_t(source)] = place;
+            if (source == start) {
+                CopyRecord(*m_crowd->getEditableAgent(place), *m_spare);
+                m_slotOfCrowdIndex[std::size_t(place)] = startSlot;
+                break;
+            }
+            CopyRecord(*m_crowd->getEditableAgent(place), *m_crowd->getAgent(source));
+            m_slotOfCrowdIndex[std::size_t(place)] = m_slotOfCrowdIndex[std::size_t(source)];
+            place = source;
+        }
+    }
+    for (int i = 0; i < m_crowdCapacity; ++i)
+        if (m_newIndexOf[std::size_t(i)] < 0) m_newIndexOf[std::size_t(i)] = i;  // stayed
+    for (int place : m_places) {
+        dtCrowdAgent& agent = *m_crowd->getEditableAgent(place);
+        for (int n = 0; n < agent.nneis; ++n) agent.neis[n].idx = m_newIndexOf[std::size_t(agent.neis[n].idx)];
+        m_slots[m_slotOfCrowdIndex[std::size_t(place)]].crowdIndex = place;
+    }
+}
+
 void NavigationWorld::OnUpdate(float deltaTime) {
     if (!(deltaTime > 0.0f) || !m_crowd) return;  // time scale 0 (or a bad delta) freezes everyone
 
     // Both walks below call into every agent component and its transform: ask for those a few
     // slots ahead.
-    auto prefetchAgents = [this](std::size_t i) {
-        if (i + kPrefetchAhead >= m_slots.size()) return;
-        const AgentSlot& ahead = m_slots[i + kPrefetchAhead];
+    auto prefetchSlot = [this](std::size_t slotIndex) {
+        if (slotIndex >= m_slots.size()) return;
+        const AgentSlot& ahead = m_slots[slotIndex];
         if (!ahead.owner) return;
         PrefetchObject(ahead.owner, sizeof(NavMeshAgent));
         PrefetchObject(ahead.transform, sizeof(Transform));
     };
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        prefetchAgents(i);
+        prefetchSlot(i + kPrefetchAhead);
         AgentSlot& slot = m_slots[i];
         if (slot.used && slot.owner) slot.owner->BeforeCrowdUpdate();
     }
@@ -908,12 +1048,22 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         m_pathQueueHead = 0;
     }
 
+    m_sinceReorder += deltaTime;
+    if (m_sinceReorder >= kReorderInterval) {
+        m_sinceReorder = 0.0f;
+        ReorderCrowd();
+    }
     m_crowd->update(deltaTime, nullptr);
 
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        prefetchAgents(i);
-        AgentSlot& slot = m_slots[i];
-        if (!slot.used || slot.crowdIndex < 0 || slot.resting) continue;  // a resting agent did not move
+    // In the crowd's order, which is the order of where the agents stand: the records and their
+    // neighbours' are read one after the other.
+    const std::size_t places = m_slotOfCrowdIndex.size();
+    for (std::size_t i = 0; i < places; ++i) {
+        if (i + kPrefetchAhead < places) prefetchSlot(m_slotOfCrowdIndex[i + kPrefetchAhead]);
+        const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
+        if (slotIndex == kNoSlot) continue;
+        AgentSlot& slot = m_slots[slotIndex];
+        if (slot.resting) continue;  // a resting agent did not move
         UpdateAvoidance(slot);
         const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
         if (slot.owner) slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
@@ -928,8 +1078,10 @@ void NavigationWorld::OnUpdate(float deltaTime) {
     }
     // Decided after the walk above, so every agent that comes to rest here saw this update's
     // neighbours, and no resting one is judged on the stale neighbours it went to rest with.
-    for (AgentSlot& slot : m_slots) {
-        if (!slot.used || slot.crowdIndex < 0) continue;
+    for (std::size_t i = 0; i < places; ++i) {
+        const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
+        if (slotIndex == kNoSlot) continue;
+        AgentSlot& slot = m_slots[slotIndex];
         if (slot.resting) {
             if (slot.wake) Wake(slot);
         } else if (CanRest(slot)) {

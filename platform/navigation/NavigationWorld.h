@@ -25,7 +25,10 @@
 // into a resting agent wakes it, and from the next update on the two are pushed apart as usual;
 // resuming, warping or new settings wake it too. A resting agent's neighbour count is the one it came to rest with. A
 // destination that moved a little (units chasing a moving target set it every physics step) slides
-// the path's end over the surface instead of planning anew.
+// the path's end over the surface instead of planning anew. Neighbour searches reach only as far
+// as an agent's speed needs (a standing one: the bodies that can touch it), and every few seconds
+// the crowd's records are put in the order of where the agents stand, so that neighbours' records
+// lie near each other in memory; handles are untouched by that.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -42,6 +45,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+struct dtCrowdAgent;
 
 namespace platform {
 
@@ -241,6 +245,8 @@ private:
     void WalkStraight(AgentSlot& slot);
     void ApplyParams(AgentSlot& slot);
     void UpdateAvoidance(AgentSlot& slot);
+    float QueryRange(const dtCrowdAgent& agent) const;
+    void ReorderCrowd();
     bool CanRest(const AgentSlot& slot) const;
     void Rest(AgentSlot& slot);
     void Wake(AgentSlot& slot);
@@ -258,7 +264,21 @@ private:
     glm::vec3 m_meshMin{0.0f};
     glm::vec3 m_meshMax{0.0f};
     int m_crowdCapacity = 0;
+    float m_widestRadius = 0.0f;  // of every agent that joined so far
     std::size_t m_crowdCount = 0;
+
+    // Spatial order of the crowd's records (see ReorderCrowd); kept between rounds so a round
+    // allocates nothing once the crowd has settled.
+    struct Placement {
+        std::uint32_t key;
+        int index;
+    };
+    float m_sinceReorder = 0.0f;
+    std::vector<Placement> m_order;
+    std::vector<int> m_places;
+    std::vector<int> m_sourceOf;
+    std::vector<int> m_newIndexOf;
+    std::unique_ptr<dtCrowdAgent> m_spare;
 
     std::vector<AgentSlot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;

@@ -1,0 +1,101 @@
+// Units walking through each other's ranks on a baked mesh: two columns cross, and every body keeps
+// out of every other's way while they do.
+
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRadius = 0.5f;
+constexpr float kSpeed = 3.5f;
+constexpr int kRanks = 8, kFiles = 3;  // each column: 8 ranks of 3, 1.5 m apart
+constexpr float kSpacing = 1.5f;
+constexpr float kStart = 16.0f;        // columns start this far from the crossing, and end as far past it
+
+struct Crossing {
+    const char* name;
+    float degrees;  // the angle between the two columns' ways
+};
+
+class CrossingColumns : public ::testing::TestWithParam<Crossing> {};
+
+struct Unit {
+    NavMeshAgent* agent;
+    glm::vec2 way;
+    glm::vec2 last;
+};
+
+glm::vec2 Flat(const glm::vec3& p) { return {p.x, p.z}; }
+
+TEST_P(CrossingColumns, NoTwoUnitsOverlapByMoreThanAQuarterOfTheirRadius) {
+    Engine engine;
+    NavigationWorld& world = engine.AddService<NavigationWorld>();
+    world.AddGroundRectangle({-30, -30}, {30, 30});
+    ASSERT_TRUE(world.Bake());
+
+    const float turn = glm::radians(GetParam().degrees);
+    const glm::vec2 ways[2] = {{1, 0}, {std::cos(turn), std::sin(turn)}};
+    std::vector<Unit> units;
+    for (const glm::vec2 way : ways) {
+        const glm::vec2 side{-way.y, way.x};
+        for (int rank = 0; rank < kRanks; ++rank) {
+            for (int file = 0; file < kFiles; ++file) {
+                const glm::vec2 offset = side * (float(file - kFiles / 2) * kSpacing) - way * (float(rank) * kSpacing);
+                const glm::vec2 start = -way * kStart + offset;
+                const glm::vec2 goal = way * (kStart + float(kRanks) * kSpacing) + offset;
+                GameObject& go = GameObject::Create("Unit");
+                go.GetTransform().SetPosition({start.x, 0, start.y});
+                NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+                agent.radius = kRadius;
+                agent.speed = kSpeed;
+                ASSERT_TRUE(agent.SetDestination({goal.x, 0, goal.y}));
+                units.push_back({&agent, way, start});
+            }
+        }
+    }
+
+    float deepest = 0.0f;
+    std::string where;
+    const int frames = int(2.0f * (kStart + float(kRanks) * kSpacing) / kSpeed / kFrame * 1.6f);
+    for (int frame = 0; frame < frames; ++frame) {
+        engine.Step(kFrame);
+        for (std::size_t a = 0; a < units.size(); ++a) {
+            const glm::vec2 p = Flat(units[a].agent->GetTransform().GetPosition());
+            // A unit moves by its own walk and the crowd's push, never by a jump to another place.
+            ASSERT_LT(glm::distance(p, units[a].last), kSpeed * kFrame * 3.0f) << "unit " << a << " frame " << frame;
+            units[a].last = p;
+            for (std::size_t b = a + 1; b < units.size(); ++b) {
+                const float overlap = 2.0f * kRadius - glm::distance(p, Flat(units[b].agent->GetTransform().GetPosition()));
+                if (overlap > deepest) {
+                    deepest = overlap;
+                    where = "units " + std::to_string(a) + " and " + std::to_string(b) + " at frame " + std::to_string(frame);
+                }
+            }
+        }
+    }
+    EXPECT_LE(deepest, kRadius * 0.25f) << where;
+    // They did cross: every unit made its way through the other column and well beyond it (a unit
+    // pushed out of its file may find its place in the halted ranks taken, so not every one ends on
+    // its own goal).
+    for (std::size_t a = 0; a < units.size(); ++a)
+        EXPECT_GT(glm::dot(units[a].last, units[a].way), kStart * 0.5f) << "unit " << a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CrossingColumns,
+                         ::testing::Values(Crossing{"AtRightAngles", 90.0f}, Crossing{"Slanting", 45.0f},
+                                           Crossing{"HeadOn", 180.0f}),
+                         [](const ::testing::TestParamInfo<Crossing>& info) { return std::string(info.param.name); });
+
+}  // namespace
