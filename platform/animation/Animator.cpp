@@ -76,6 +76,7 @@ void Animator::ResetToDefaults() {
         for (const auto& p : m_compiled->parameters) m_values.push_back({p.defaultFloat, p.defaultInt});
     }
     m_state = m_compiled ? m_compiled->defaultState : -1;
+    m_stateUpdates = StateUpdates(m_state);
     m_time = 0.0;
     m_entryPending = true;
     m_freshState = true;
@@ -165,8 +166,16 @@ AnimatorStateInfo Animator::InfoFor(int state) const {
 
 AnimatorStateInfo Animator::GetCurrentStateInfo() const { return InfoFor(m_state); }
 
+bool Animator::StateUpdates(int state) const {
+    if (state < 0 || static_cast<std::size_t>(state) >= m_behaviours.size()) return false;
+    for (const auto& behaviour : m_behaviours[static_cast<std::size_t>(state)])
+        if (!behaviour->m_noStateUpdate) return true;
+    return false;
+}
+
 void Animator::EnterState(int state, double timeSeconds, float blend) {
     m_state = state;
+    m_stateUpdates = StateUpdates(state);
     m_time = std::max(0.0, timeSeconds);
     m_entryPending = false;
     m_freshState = true;
@@ -338,11 +347,18 @@ void Animator::Tick(float deltaTime) {
         if (m_serial != serial || !IsAlive() || !m_driven) return;
     }
 
-    auto& behaviours = m_behaviours[static_cast<std::size_t>(m_state)];
-    const AnimatorStateInfo info = InfoFor(m_state);
-    for (std::size_t i = 0; i < behaviours.size(); ++i) {
-        behaviours[i]->OnStateUpdate(*this, info);
-        if (m_serial != serial || !IsAlive() || !m_driven) return;
+    if (m_stateUpdates) {
+        auto& behaviours = m_behaviours[static_cast<std::size_t>(m_state)];
+        const AnimatorStateInfo info = InfoFor(m_state);
+        bool foundIdle = false;
+        for (std::size_t i = 0; i < behaviours.size(); ++i) {
+            StateMachineBehaviour& behaviour = *behaviours[i];
+            if (behaviour.m_noStateUpdate) continue;
+            behaviour.OnStateUpdate(*this, info);
+            if (m_serial != serial || !IsAlive() || !m_driven) return;
+            foundIdle |= behaviour.m_noStateUpdate;
+        }
+        if (foundIdle) m_stateUpdates = StateUpdates(m_state);
     }
 
     if (m_blendLeft > 0.0f) {

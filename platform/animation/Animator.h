@@ -118,6 +118,7 @@ private:
     bool TransitionReady(int transition, double previousNormalised) const;
     void TakeTransition(int transition);
     AnimatorStateInfo InfoFor(int state) const;
+    bool StateUpdates(int state) const;
     void WarnOnce(std::string key, const std::string& message) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -127,6 +128,7 @@ private:
     PoolVector<Behaviours> m_behaviours;  // per state
 
     int m_state = -1;
+    bool m_stateUpdates = false;  // a behaviour of the current state may act in OnStateUpdate
     double m_time = 0.0;        // seconds into the current state, at clip speed 1
     bool m_entryPending = true; // the state's OnStateEnter has not run yet
     bool m_freshState = true;   // no clip time has passed since entry (events at 0 still due)

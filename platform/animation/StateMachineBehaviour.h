@@ -21,10 +21,18 @@ public:
     /// The state was entered (by a transition, Play, or as the default state on the first update).
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
     /// Once per animator update while the state is current, after its clip advanced and its events
-    /// fired. The frame's time is Time::DeltaTime() (game time, not the playback speed).
-    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+    /// fired. The frame's time is Time::DeltaTime() (game time, not the playback speed). This one
+    /// does nothing and tells the animator so, which then calls it no more: an override need not
+    /// (and should not) call it.
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) { m_noStateUpdate = true; }
     /// The state is being left; the next state's OnStateEnter follows.
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+
+private:
+    friend class Animator;
+    // Thousands of units run states whose behaviours only act on entry: their animators skip the
+    // call, and the look at the behaviour, every frame.
+    bool m_noStateUpdate = false;
 };
 
 }  // namespace platform

@@ -165,6 +165,39 @@ std::shared_ptr<AnimatorController> UnitController() {
     return c;
 }
 
+// Beside a behaviour that acts only on entry (and so is no longer called every frame), one that
+// acts every frame keeps being called, also once the state is left and entered again.
+class CountTicks : public StateMachineBehaviour {
+public:
+    void OnStateUpdate(Animator& a, const AnimatorStateInfo&) override { a.SetFloat("Ticks", a.GetFloat("Ticks") + 1.0f); }
+};
+
+class CountEntries : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&) override { a.SetInteger("Entries", a.GetInteger("Entries") + 1); }
+};
+
+TEST_F(AnimatorTest, EveryFrameBehavioursRunBesideEntryOnlyOnesAcrossReentries) {
+    auto c = std::make_shared<AnimatorController>("Ticker");
+    c->AddInt("AnimationId").AddInt("Entries").AddFloat("Ticks");
+    c->AddState("Hold", {"Hold", 1.0f, true}).AddBehaviour<CountEntries>().AddBehaviour<CountTicks>();
+    c->AddState("Away", {"Away", 1.0f, true});
+    c->AddTransition("Hold", "Away").When("AnimationId", ConditionMode::Equals, 1);
+    c->AddTransition("Away", "Hold").When("AnimationId", ConditionMode::Equals, 0);
+    Animator& animator = Make(c);
+    engine.StepFrames(10, 0.1f);
+    EXPECT_EQ(animator.GetFloat("Ticks"), 10.0f);
+
+    animator.SetInteger("AnimationId", 1);  // one more update in Hold, then the way out
+    engine.StepFrames(5, 0.1f);
+    EXPECT_EQ(animator.GetFloat("Ticks"), 11.0f);
+
+    animator.SetInteger("AnimationId", 0);  // back in after the next update in Away
+    engine.StepFrames(10, 0.1f);
+    EXPECT_EQ(animator.GetFloat("Ticks"), 20.0f);
+    EXPECT_EQ(animator.GetInteger("Entries"), 2);
+}
+
 TEST_F(AnimatorTest, AttackCadenceIsClipPlusWaitAndFastForwardSpeedsOnlyTheClip) {
     struct Case {
         float speed;
