@@ -1,7 +1,8 @@
 // A long soak of the shipped game: the bot plays a thousand levels through the program, losing on
 // purpose every fifth one, with its invariants (tower counts, purse, stored layout against the
 // base) checked after every level; then the save it leaves must read back as the same game.
-// It takes hours under the sanitizers, so it stays out of the default run (and so out of CI):
+// It takes about a quarter of an hour under the sanitizers (ten minutes in a release build), so it
+// stays out of the default run (and so out of CI):
 //   build/ci/tests/tarnhold_tests_e2e --gtest_also_run_disabled_tests --gtest_filter='LongPlaySoak.*'
 #include "app/automation/StateDump.h"
 #include "platform/storage/SettingsStore.h"
