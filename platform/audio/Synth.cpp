@@ -72,9 +72,7 @@ void AddNote(std::vector<float>& out, float frequency, float start, float length
     }
 }
 
-}  // namespace
-
-AudioClipPtr Synth::ButtonClick() {
+AudioClipPtr MakeButtonClick() {
     std::vector<float> s = Silence(0.06f);
     Noise noise(0xC11Cu);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -84,7 +82,7 @@ AudioClipPtr Synth::ButtonClick() {
     return Finish("ButtonClick", std::move(s));
 }
 
-AudioClipPtr Synth::Sword() {
+AudioClipPtr MakeSword() {
     std::vector<float> s = Silence(0.35f);
     Noise noise(0x5A0Du);
     LowPass air(3000.0f);
@@ -98,7 +96,7 @@ AudioClipPtr Synth::Sword() {
     return Finish("Sword", std::move(s));
 }
 
-AudioClipPtr Synth::Arrow() {
+AudioClipPtr MakeArrow() {
     std::vector<float> s = Silence(0.4f);
     Noise noise(0xA770u);
     LowPass air(1800.0f);
@@ -113,7 +111,7 @@ AudioClipPtr Synth::Arrow() {
     return Finish("Arrow", std::move(s));
 }
 
-AudioClipPtr Synth::Roar() {
+AudioClipPtr MakeRoar() {
     std::vector<float> s = Silence(1.2f);
     Noise noise(0x2A0Au);
     LowPass growl(600.0f);
@@ -129,7 +127,7 @@ AudioClipPtr Synth::Roar() {
     return Finish("Roar", std::move(s));
 }
 
-AudioClipPtr Synth::Win() {
+AudioClipPtr MakeWin() {
     std::vector<float> s = Silence(1.4f);
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};  // C5 E5 G5 C6
     for (int n = 0; n < 4; ++n) AddNote(s, notes[n], 0.15f * n, n == 3 ? 0.95f : 0.3f, Triangle, 1.0f);
@@ -137,7 +135,7 @@ AudioClipPtr Synth::Win() {
     return Finish("Win", std::move(s));
 }
 
-AudioClipPtr Synth::Fail() {
+AudioClipPtr MakeFail() {
     std::vector<float> s = Silence(1.3f);
     const float notes[] = {392.0f, 369.99f, 349.23f, 311.13f};  // G4 F#4 F4 D#4
     for (int n = 0; n < 4; ++n) AddNote(s, notes[n], 0.25f * n, n == 3 ? 0.55f : 0.3f, Saw, 0.6f);
@@ -146,7 +144,7 @@ AudioClipPtr Synth::Fail() {
     return Finish("Fail", std::move(s));
 }
 
-AudioClipPtr Synth::Confetti() {
+AudioClipPtr MakeConfetti() {
     std::vector<float> s = Silence(0.9f);
     Noise noise(0xC0F3u);
     // Pops: short noise bursts at random moments, thinning out; sparkles: brief high pings.
@@ -166,5 +164,23 @@ AudioClipPtr Synth::Confetti() {
     }
     return Finish("Confetti", std::move(s));
 }
+
+// A clip is the same on every call, so each is made once, on first use, and shared: every unit
+// carries all three attack clips, and making them anew per unit cost more than the unit itself.
+template <AudioClipPtr (*Make)()>
+AudioClipPtr Shared() {
+    static const AudioClipPtr clip = Make();
+    return clip;
+}
+
+}  // namespace
+
+AudioClipPtr Synth::ButtonClick() { return Shared<MakeButtonClick>(); }
+AudioClipPtr Synth::Sword() { return Shared<MakeSword>(); }
+AudioClipPtr Synth::Arrow() { return Shared<MakeArrow>(); }
+AudioClipPtr Synth::Roar() { return Shared<MakeRoar>(); }
+AudioClipPtr Synth::Win() { return Shared<MakeWin>(); }
+AudioClipPtr Synth::Fail() { return Shared<MakeFail>(); }
+AudioClipPtr Synth::Confetti() { return Shared<MakeConfetti>(); }
 
 }  // namespace platform

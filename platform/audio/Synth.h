@@ -1,7 +1,7 @@
 #pragma once
 // Synth: the game's sounds, made from oscillators, noise and envelopes at 44100 Hz. Every clip is
 // the same on every call and every machine (fixed-seed noise), peaks at 0.8 and starts and ends
-// at silence so it never clicks.
+// at silence so it never clicks. Each clip is made on first use and then shared.
 
 #include "platform/audio/AudioClip.h"
 

@@ -229,7 +229,7 @@ struct SynthCase {
 
 class SynthTest : public ::testing::TestWithParam<SynthCase> {};
 
-TEST_P(SynthTest, ClipIsAudibleBoundedSensiblyLongAndDeterministic) {
+TEST_P(SynthTest, ClipIsAudibleBoundedSensiblyLongAndShared) {
     const SynthCase& c = GetParam();
     const AudioClipPtr clip = c.make();
     ASSERT_NE(clip, nullptr);
@@ -249,7 +249,7 @@ TEST_P(SynthTest, ClipIsAudibleBoundedSensiblyLongAndDeterministic) {
     EXPECT_NEAR(peak, 0.8f, 1e-3);
     EXPECT_NEAR(clip->samples.front(), 0.0f, 1e-6);
     EXPECT_NEAR(clip->samples.back(), 0.0f, 1e-6);
-    EXPECT_EQ(c.make()->samples, clip->samples);
+    EXPECT_EQ(c.make(), clip) << "made once and shared";
 }
 
 INSTANTIATE_TEST_SUITE_P(GameSounds, SynthTest,
