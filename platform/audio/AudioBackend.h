@@ -47,12 +47,16 @@ public:
     explicit SdlAudioBackend(std::string driver = {});
     ~SdlAudioBackend() override;
     std::string Name() const override;
+    /// Opens the device, which plays silence until Start hands it a mixer. False with Error() set
+    /// when no device opens. True at once when it is open already.
+    bool Open();
+    /// Opens the device unless it is open, then pulls from `mixer`.
     bool Start(AudioMixer& mixer) override;
     void Stop() override;
     bool PullsOnItsOwn() const override { return true; }
     void Lock() override;
     void Unlock() override;
-    /// Why Start failed, for the log line.
+    /// Why Open or Start failed, for the log line.
     const std::string& Error() const { return m_error; }
 
 private:

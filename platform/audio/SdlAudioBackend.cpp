@@ -14,7 +14,8 @@ SdlAudioBackend::~SdlAudioBackend() { Stop(); }
 
 std::string SdlAudioBackend::Name() const { return "sdl" + (m_driver.empty() ? std::string() : ":" + m_driver); }
 
-bool SdlAudioBackend::Start(AudioMixer& mixer) {
+bool SdlAudioBackend::Open() {
+    if (m_device != 0) return true;
     Stop();
     if (m_driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     else SDL_SetHint(SDL_HINT_AUDIODRIVER, m_driver.c_str());
@@ -23,7 +24,6 @@ bool SdlAudioBackend::Start(AudioMixer& mixer) {
         return false;
     }
     m_subsystem = true;
-    m_mixer = &mixer;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
@@ -39,6 +39,14 @@ bool SdlAudioBackend::Start(AudioMixer& mixer) {
         return false;
     }
     SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+bool SdlAudioBackend::Start(AudioMixer& mixer) {
+    if (!Open()) return false;
+    Lock();
+    m_mixer = &mixer;
+    Unlock();
     return true;
 }
 
@@ -74,14 +82,11 @@ void SdlAudioBackend::Callback(void* user, unsigned char* stream, int bytes) {
 }
 
 std::unique_ptr<AudioBackend> CreateAudioDeviceBackend() {
-    // A mixer that plays silence, just to see whether a device opens.
-    struct Silence final : AudioMixer {
-        void Mix(float* stereo, int frames) override { std::fill(stereo, stereo + frames * 2, 0.0f); }
-    } silence;
+    // The device that opens stays open (playing silence) for the game's mixer: closing it waits
+    // out the device thread, and opening it again costs as much as the first time.
     for (const char* driver : {"", "dummy"}) {
         auto backend = std::make_unique<SdlAudioBackend>(driver);
-        if (backend->Start(silence)) {
-            backend->Stop();
+        if (backend->Open()) {
             if (*driver != '\0') Log::Warning("Audio: no sound device; using SDL's '{}' driver (silent)", driver);
             return backend;
         }

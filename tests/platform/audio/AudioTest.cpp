@@ -193,9 +193,17 @@ TEST_F(AudioTest, PlayHeadsRunOnRealTimeWhileTheGameIsPaused) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioBackendTest, SdlDummyDriverMixesOnItsOwnThread) {
+// Opened beforehand (as the launch's device probe leaves it) or by the system's start: either way
+// the game's mixer is the one the device thread pulls.
+class SdlDummyDriverTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SdlDummyDriverTest, MixesOnItsOwnThread) {
+    auto backend = std::make_unique<SdlAudioBackend>("dummy");
+    if (GetParam()) {
+        ASSERT_TRUE(backend->Open()) << backend->Error();
+    }
     Engine engine;
-    AudioSystem& audio = engine.AddService<AudioSystem>(std::make_unique<SdlAudioBackend>("dummy"));
+    AudioSystem& audio = engine.AddService<AudioSystem>(std::move(backend));
     ASSERT_TRUE(audio.Backend().PullsOnItsOwn()) << audio.Backend().Name();
     const auto voice = audio.Play(Tone(0.05f), 1.0f, false);
     EXPECT_TRUE(audio.IsPlaying(voice));
@@ -206,6 +214,8 @@ TEST(AudioBackendTest, SdlDummyDriverMixesOnItsOwnThread) {
     audio.Advance(1.0f);  // the device does the mixing; the main thread must not
     EXPECT_EQ(audio.LastPeak(), 0.0f);
 }
+INSTANTIATE_TEST_SUITE_P(AudioBackendTest, SdlDummyDriverTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OpenedFirst" : "OpenedByTheSystem"; });
 
 TEST(AudioBackendTest, BackendThatCannotStartFallsBackToNull) {
     struct Broken final : AudioBackend {
