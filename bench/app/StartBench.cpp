@@ -117,21 +117,18 @@ void BM_StartToInteractive(benchmark::State& state, bool offscreen) {
 double Min(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
+// Ten launches, each timed once; their median, min and max are what is reported.
+void TenLaunches(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(10)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max)
+        ->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_StartToInteractive, display:offscreen, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_StartToInteractive, display:headless, false)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_StartToInteractive, display:offscreen, true)->Apply(TenLaunches);
+BENCHMARK_CAPTURE(BM_StartToInteractive, display:headless, false)->Apply(TenLaunches);
