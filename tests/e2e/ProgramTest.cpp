@@ -23,9 +23,18 @@ struct ProgramRun {
     std::string output;  // stdout and stderr
 };
 
+// A run without --data-dir would lock the player's own save folder and collide with a game or
+// another checkout's tests running there; each test process gets a data home of its own.
+std::string OwnDataHome() {
+    static const std::string home =
+        (std::filesystem::temp_directory_path() / ("tarnhold-program-home-" + std::to_string(::getpid()))).string();
+    return home;
+}
+
 ProgramRun RunProgram(const std::string& arguments, bool withErrors = true) {
     ProgramRun run;
-    std::string command = std::string("'") + TARNHOLD_PROGRAM + "' " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+    std::string command = "XDG_DATA_HOME='" + OwnDataHome() + "' '" + TARNHOLD_PROGRAM + "' " + arguments +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -47,6 +56,8 @@ TEST_P(ProgramUsage, ExitsWithItsCodeAndSaysWhy) {
     ProgramRun run = RunProgram(GetParam().arguments);
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.output;
     EXPECT_NE(run.output.find(GetParam().says), std::string::npos) << run.output;
+    std::error_code ec;
+    std::filesystem::remove_all(OwnDataHome(), ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
