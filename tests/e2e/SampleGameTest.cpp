@@ -114,12 +114,16 @@ ProgramRun PlayScenario(const std::filesystem::path& folder, const Json& steps) 
     return run;
 }
 
-// Play from the home screen: the versus screen shows the player's character against the level's
-// opponent, then the level is under way with the home screen gone.
-TEST(SampleGame, PlayShowsTheVersusScreenThenTheLevel) {
+// A champion bought with points on the home screen is the player's at once, and Play shows it on
+// the versus screen against the level's opponent; then the level is under way, the screens gone.
+TEST(SampleGame, ABoughtChampionFacesTheLevelsOpponentThenTheLevelBegins) {
     const std::filesystem::path folder = FreshFolder("play");
     const Json steps = Json::parse(R"([
-        {"dump": "home"},
+        {"store": {"QvPoints": 25}},
+        {"press": "Character:2"},
+        {"dump": "locked"},
+        {"press": "CharacterBuyButton"},
+        {"dump": "bought"},
         {"press": "PlayButton"},
         {"wait": 1},
         {"dump": "versus"},
@@ -127,13 +131,20 @@ TEST(SampleGame, PlayShowsTheVersusScreenThenTheLevel) {
         {"dump": "play"}
     ])");
     const ProgramRun run = PlayScenario(folder, steps);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_FALSE(run.report.is_discarded()) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.report.dump(2);
     const Json& dumps = run.report["dumps"];
 
-    EXPECT_EQ(dumps["home"]["scene"], "Level 1");
-    EXPECT_TRUE(dumps["home"]["panels"]["homePanel"]);
+    EXPECT_EQ(dumps["locked"]["scene"], "Level 1");
+    EXPECT_TRUE(dumps["locked"]["panels"]["homePanel"]);
+    // A locked champion offers its price instead of the choice.
+    EXPECT_TRUE(dumps["locked"]["controls"]["CharacterBuyButton"]["visible"]);
+    EXPECT_FALSE(dumps["locked"]["controls"]["SelectCharacterButton"]["visible"]);
+    EXPECT_EQ(dumps["bought"]["framework"]["Points"], 5) << "the price, 20 points, is paid";
+    EXPECT_FALSE(dumps["bought"]["controls"]["CharacterBuyButton"]["visible"]);
+    EXPECT_TRUE(dumps["bought"]["controls"]["SelectCharacterButton"]["visible"]);
+
     EXPECT_TRUE(dumps["versus"]["panels"]["versusScreen"]);
+    EXPECT_EQ(dumps["versus"]["versus"], (Json{{"player", 2}, {"opponent", 1}}));
     EXPECT_FALSE(dumps["play"]["panels"]["versusScreen"]);
     EXPECT_FALSE(dumps["play"]["panels"]["homePanel"]);
     EXPECT_EQ(dumps["play"]["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Progress));
@@ -167,14 +178,11 @@ Json Concatenated(std::initializer_list<Json> parts) {
     return steps;
 }
 
-// A player's first run: a look at a character that costs points, the first level played with the
-// free one after its tutorial and lost, and the level tried again.
-TEST(SampleGame, TheTutorialThenALostLevelTriedAgainWithoutTheHomeScreen) {
+// A player's first run: the first level played with the free champion after its tutorial and
+// lost, tried again without the home screen, lost again, and Home.
+TEST(SampleGame, TheTutorialThenALostLevelTriedAgainThenHome) {
     const std::filesystem::path folder = FreshFolder("lost");
     const Json steps = Concatenated({Json::parse(R"([
-        {"press": "Character:2"},
-        {"dump": "locked"},
-        {"press": "Character:1"},
         {"press": "SelectCharacterButton"},
         {"wait": 1},
         {"dump": "versus"}
@@ -184,14 +192,16 @@ TEST(SampleGame, TheTutorialThenALostLevelTriedAgainWithoutTheHomeScreen) {
         {"press": "RestartButton"},
         {"wait": 8},
         {"dump": "again"}
+    ])"), TutorialSteps(), Json::parse(R"([
+        {"wait": 40},
+        {"press": "HomeButton"},
+        {"wait": 4},
+        {"dump": "home"}
     ])")});
     const ProgramRun run = PlayScenario(folder, steps);
     ASSERT_EQ(run.exitCode, 0) << run.output << run.report.dump(2);
     const Json& dumps = run.report["dumps"];
 
-    // A locked character offers its price instead of the choice.
-    EXPECT_TRUE(dumps["locked"]["controls"]["CharacterBuyButton"]["visible"]);
-    EXPECT_FALSE(dumps["locked"]["controls"]["SelectCharacterButton"]["visible"]);
     EXPECT_EQ(dumps["versus"]["versus"], (Json{{"player", 1}, {"opponent", 1}}));
 
     // The lesson: one hint per step, the target selected by the tap and hit by the throw.
@@ -217,6 +227,13 @@ TEST(SampleGame, TheTutorialThenALostLevelTriedAgainWithoutTheHomeScreen) {
     EXPECT_FALSE(again["panels"]["homePanel"]) << "the home screen is passed for the rest of the run";
     EXPECT_EQ(again["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Progress));
     EXPECT_EQ(again["framework"]["CurrentLevel"], 1);
+
+    // Home after the second loss: the same level, on its home screen again.
+    const Json& home = dumps["home"];
+    EXPECT_EQ(home["scene"], "Level 1");
+    EXPECT_TRUE(home["panels"]["homePanel"]);
+    EXPECT_TRUE(home["controls"]["PlayButton"]["interactable"]);
+    EXPECT_EQ(home["framework"]["LevelState"], static_cast<int>(Quorvel::Events::QvLevelState::Load));
     std::filesystem::remove_all(folder);
 }
 
