@@ -70,19 +70,11 @@ platform::Transform& ScreenCanvas(const std::string& name, int order) {
 
 platform::RectTransform& Rect(const std::string& name, platform::Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
                               glm::vec2 position, glm::vec2 size) {
-    auto& rect = platform::RectTransform::Create(name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
+    return platform::RectTransform::CreateAnchored(name, parent, anchor, pivot, position, size);
 }
 
 platform::RectTransform& Fill(const std::string& name, platform::Transform& parent, float inset) {
-    auto& rect = platform::RectTransform::Create(name, &parent);
-    rect.Stretch();
-    rect.SetSizeDelta({-2.0f * inset, -2.0f * inset});
-    return rect;
+    return platform::RectTransform::CreateFilling(name, parent, inset);
 }
 
 platform::UiImage& Image(platform::RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour) {

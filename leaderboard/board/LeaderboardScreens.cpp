@@ -27,12 +27,7 @@ constexpr float kRowWidth = 900.0f;
 
 RectTransform& Rect(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
                     glm::vec2 size) {
-    auto& rect = RectTransform::Create(name, &parent);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
+    return RectTransform::CreateAnchored(name, parent, anchor, pivot, position, size);
 }
 
 platform::UiImage& Image(RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour = kWhite) {

@@ -17,6 +17,23 @@ RectTransform& RectTransform::Create(std::string name, Transform* parent) {
     return object.AddComponent<RectTransform>();
 }
 
+RectTransform& RectTransform::CreateAnchored(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
+                                             glm::vec2 position, glm::vec2 size) {
+    RectTransform& rect = Create(std::move(name), &parent);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform& RectTransform::CreateFilling(std::string name, Transform& parent, float inset) {
+    RectTransform& rect = Create(std::move(name), &parent);
+    rect.Stretch();
+    rect.SetSizeDelta({-2.0f * inset, -2.0f * inset});
+    return rect;
+}
+
 void RectTransform::Stretch() {
     m_anchorMin = {0.0f, 0.0f};
     m_anchorMax = {1.0f, 1.0f};

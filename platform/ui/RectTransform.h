@@ -59,6 +59,13 @@ class RectTransform : public Component {
 public:
     /// A new interface object with a RectTransform, as a child of `parent` when given.
     static RectTransform& Create(std::string name, Transform* parent = nullptr);
+    /// A new element of `size` anchored at the point `anchor` of `parent` ((0,0) its top left,
+    /// (1,1) its bottom right), its pivot placed `position` from that point: how scene builders lay
+    /// out most of an interface.
+    static RectTransform& CreateAnchored(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
+                                         glm::vec2 position, glm::vec2 size);
+    /// A new element filling `parent`, `inset` in from each of its sides.
+    static RectTransform& CreateFilling(std::string name, Transform& parent, float inset = 0.0f);
 
     glm::vec2 GetAnchorMin() const { return m_anchorMin; }
     void SetAnchorMin(glm::vec2 anchor) { m_anchorMin = anchor; }

@@ -54,6 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ScaledToNothing", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, 0, {{300, 150}, {300, 150}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The builders' shorthands land where the long form does: a point anchor with the pivot placed
+// from it, and a fill inset on every side.
+TEST_F(UiScene, AnchoredAndFillingElementsLandWhereTheirParentSays) {
+    RectTransform& panel = Element("Panel", root, {100, 50}, {400, 200});
+    const UiRect badge =
+        RectTransform::CreateAnchored("Badge", panel.GetTransform(), {1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 20.0f}, {60.0f, 30.0f})
+            .GetScreenRect();
+    EXPECT_NEAR(badge.min.x, 430, 1e-3);  // right edge 10 in from the panel's, at x 490
+    EXPECT_NEAR(badge.min.y, 70, 1e-3);
+    EXPECT_NEAR(badge.max.x, 490, 1e-3);
+    EXPECT_NEAR(badge.max.y, 100, 1e-3);
+
+    const UiRect inset = RectTransform::CreateFilling("Inset", panel.GetTransform(), 25.0f).GetScreenRect();
+    EXPECT_NEAR(inset.min.x, 125, 1e-3);
+    EXPECT_NEAR(inset.min.y, 75, 1e-3);
+    EXPECT_NEAR(inset.max.x, 475, 1e-3);
+    EXPECT_NEAR(inset.max.y, 225, 1e-3);
+}
+
 TEST_F(UiScene, ParentScaleCarriesToChildren) {
     RectTransform& panel = Element("Panel", root, {100, 50}, {400, 200});
     panel.SetPivot({0.5f, 0.5f});
