@@ -100,7 +100,9 @@ Quorvel::UI::QvMainMenu& BuildHomeScreen(platform::Transform& canvas) {
     // Opaque: the home screen is a screen of its own, not a window over the level.
     Image(panel, White(), {0.16f, 0.2f, 0.36f, 1.0f});
     auto& menu = panel.GetGameObject().AddComponent<Quorvel::UI::QvMainMenu>();
-    platform::Transform& home = panel.GetTransform();
+    // The screen's content is laid out on a column of the reference height held at the centre, so
+    // a taller phone shows it in the middle rather than pinned to the top over an empty foot.
+    platform::Transform& home = Rect("Column", panel.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, {1080.0f, 1920.0f}).GetTransform();
 
     Label(Rect("Title", home, kTopCentre, kTopCentre, {0.0f, 70.0f}, {900.0f, 90.0f}), "TARGET RANGE", 64, {0.75f, 0.8f, 1.0f, 1.0f});
     auto& level = Label(Rect("LevelInfo", home, kTopCentre, kTopCentre, {0.0f, 180.0f}, {900.0f, 140.0f}), "", 110, kGold);
