@@ -4,9 +4,14 @@
 // units built from the game's own templates, half per side with their side's textures, stand over
 // the field between the two bases.
 //
-// Counters: "draw_calls" must be the same at 300 and 3000 units; "build_ms" is the processor time
-// the renderer spends gathering and batching the frame, apart from rasterisation; the time itself
-// is the whole frame, drawn to the last pixel (glFinish).
+// Between two measured frames the battle moves on by one step (not timed), so units walk and
+// animate as in play. Counters: "draw_calls" must be the same at 300 and 3000 units; "build_ms" is
+// the processor time the renderer spends gathering, culling, batching and sorting the scene, apart
+// from rasterisation; "overlay_ms" the interface's draw list, built by its own system while the
+// renderer waits; "allocations" the heap allocations of one Render() (interface included);
+// "cpu_ms" the processor time of all the program's threads in one frame (the software rasteriser's
+// workers included), steadier than the wall time on a shared machine; the time itself is the whole
+// frame, drawn to the last pixel (glFinish).
 //
 //   BM_BattleFrame/<Low|Medium|High>/<units>
 
@@ -21,18 +26,28 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 #include "units/Agent.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace {
 
 using namespace tarnhold;
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr std::array<const char*, 3> kQuality = {"low", "medium", "high"};
 constexpr std::array<const char*, 3> kUnitTemplates = {content::kSoldierTemplate, content::kArcherTemplate,
@@ -96,15 +111,28 @@ void BattleFrame(benchmark::State& state, std::size_t profile) {
     platform::RenderSystem& renderer = session.Renderer();
     renderer.Render();  // meshes and textures reach the GPU once
     glFinish();
-    double buildSeconds = 0.0;
+    double buildSeconds = 0.0, overlaySeconds = 0.0, cpuSeconds = 0.0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        session.StepFrame();  // the battle moves on, as between two frames of play
+        state.ResumeTiming();
+        const double cpuStart = ProcessCpuSeconds();
+        const std::uint64_t before = bench_support::AllocationCount();
         renderer.Render();
+        allocations += bench_support::AllocationCount() - before;
         glFinish();
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
         buildSeconds += renderer.BuildSecondsLastFrame();
+        overlaySeconds += renderer.OverlaySecondsLastFrame();
     }
     state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
     state.counters["instances"] = static_cast<double>(renderer.InstancesLastFrame());
-    state.counters["build_ms"] = state.iterations() ? buildSeconds * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
+    const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    state.counters["build_ms"] = buildSeconds * 1000.0 / frames;
+    state.counters["overlay_ms"] = overlaySeconds * 1000.0 / frames;
+    state.counters["allocations"] = static_cast<double>(allocations) / frames;
+    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
 }
 // BM_BattleFrame/Low/300 ... BM_BattleFrame/High/3000.
 const bool kRegistered = [] {

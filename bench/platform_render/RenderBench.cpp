@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/window/Window.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -95,10 +97,13 @@ void BM_RenderUnits(benchmark::State& state) {
         BuildBattle(static_cast<int>(state.range(0)));
         engine.Step(1.0f / 60.0f);  // uploads meshes once
         glFinish();
+        const std::uint64_t before = bench_support::AllocationCount();
         for (auto _ : state) {
             engine.Step(1.0f / 60.0f);
             glFinish();  // count the GPU's work, not just the submission
         }
+        state.counters["allocations"] = static_cast<double>(bench_support::AllocationCount() - before) /
+                                        std::max<double>(1.0, static_cast<double>(state.iterations()));
         state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
         state.counters["instances"] = static_cast<double>(renderer.InstancesLastFrame());
     }
@@ -110,7 +115,11 @@ void BM_BuildFrameUnits(benchmark::State& state) {
     Engine engine;
     auto& renderer = engine.AddService<RenderSystem>();
     BuildBattle(static_cast<int>(state.range(0)));
+    engine.Step(1.0f / 60.0f);  // the frame's buffers reach their size
+    const std::uint64_t before = bench_support::AllocationCount();
     for (auto _ : state) engine.Step(1.0f / 60.0f);
+    state.counters["allocations"] = static_cast<double>(bench_support::AllocationCount() - before) /
+                                    std::max<double>(1.0, static_cast<double>(state.iterations()));
     state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
 }
 BENCHMARK(BM_BuildFrameUnits)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);

@@ -74,9 +74,14 @@ public:
     /// Transparent materials are drawn after opaque ones, alpha-blended, without writing depth.
     /// Default false.
     bool IsTransparent() const { return m_transparent; }
-    void SetTransparent(bool transparent) { m_transparent = transparent; }
+    void SetTransparent(bool transparent) {
+        if (transparent != m_transparent) m_properties.MarkChanged();
+        m_transparent = transparent;
+    }
 
     const PropertySet& Properties() const { return m_properties; }
+    /// Moves whenever anything the renderer draws from this material changes (PropertySet::Stamp).
+    std::uint64_t Stamp() const { return m_properties.Stamp(); }
 
 private:
     std::string m_name;

@@ -1,6 +1,14 @@
 #include "platform/render/PropertySet.h"
 
+#include <atomic>
+
 namespace platform {
+
+std::uint64_t PropertySet::NextStamp() {
+    // Materials may be built on a loading thread.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 PropertySet::Entry& PropertySet::Slot(int id, PropertyType type) {
     for (Entry& e : m_entries) {
@@ -19,9 +27,18 @@ const PropertySet::Entry* PropertySet::Find(int id, PropertyType type) const {
     return nullptr;
 }
 
-void PropertySet::SetFloat(int id, float value) { Slot(id, PropertyType::Float).f = value; }
-void PropertySet::SetColor(int id, const glm::vec4& value) { Slot(id, PropertyType::Color).colour = value; }
-void PropertySet::SetTexture(int id, ImagePtr value) { Slot(id, PropertyType::Texture).texture = std::move(value); }
+void PropertySet::SetFloat(int id, float value) {
+    Slot(id, PropertyType::Float).f = value;
+    m_stamp = NextStamp();
+}
+void PropertySet::SetColor(int id, const glm::vec4& value) {
+    Slot(id, PropertyType::Color).colour = value;
+    m_stamp = NextStamp();
+}
+void PropertySet::SetTexture(int id, ImagePtr value) {
+    Slot(id, PropertyType::Texture).texture = std::move(value);
+    m_stamp = NextStamp();
+}
 
 const float* PropertySet::FindFloat(int id) const {
     const Entry* e = Find(id, PropertyType::Float);

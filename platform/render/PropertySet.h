@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,8 @@ enum class PropertyType { Float, Color, Texture };
 
 class PropertySet {
 public:
+    PropertySet() : m_stamp(NextStamp()) {}
+
     void SetFloat(int id, float value);
     void SetColor(int id, const glm::vec4& value);
     /// A null image is stored as "no texture" and still counts as set (it overrides the material's).
@@ -27,8 +30,18 @@ public:
     bool Has(int id, PropertyType type) const;
 
     bool IsEmpty() const { return m_entries.empty(); }
-    void Clear() { m_entries.clear(); }
+    void Clear() {
+        m_entries.clear();
+        m_stamp = NextStamp();
+    }
     std::size_t Size() const { return m_entries.size(); }
+
+    /// Taken from one counter for every set when it is made and at each change, and kept by a copy:
+    /// two sets with equal stamps hold the same values, so the renderer can keep what it resolved
+    /// from them until the stamp moves. Marking a set changed without a write is also allowed
+    /// (a material's other state that its look depends on).
+    std::uint64_t Stamp() const { return m_stamp; }
+    void MarkChanged() { m_stamp = NextStamp(); }
 
 private:
     struct Entry {
@@ -40,7 +53,9 @@ private:
     };
     Entry& Slot(int id, PropertyType type);
     const Entry* Find(int id, PropertyType type) const;
+    static std::uint64_t NextStamp();
     std::vector<Entry> m_entries;
+    std::uint64_t m_stamp;
 };
 
 }  // namespace platform

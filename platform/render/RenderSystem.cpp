@@ -151,13 +151,18 @@ void RenderSystem::Render() {
         m_frame.postProcessing = false;
     }
 
-    std::vector<const Camera*> bases;
-    for (const Camera* c : Camera::AllCameras())
-        if (c->IsAlive() && c->renderType == CameraRenderType::Base) bases.push_back(c);
-    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Base cameras by depth, equal depths in the order they came (a few cameras: insertion sort,
+    // which keeps that order and needs no buffer).
+    m_bases.clear();
+    for (const Camera* c : Camera::AllCameras()) {
+        if (!c->IsAlive() || c->renderType != CameraRenderType::Base) continue;
+        auto at = m_bases.end();
+        while (at != m_bases.begin() && (*(at - 1))->depth > c->depth) --at;
+        m_bases.insert(at, c);
+    }
 
     m_instances = 0;
-    for (const Camera* base : bases) {
+    for (const Camera* base : m_bases) {
         BuildPass(*base, base->clearFlags);
         for (const Ref<Camera>& overlayRef : base->stack) {
             const Camera* overlay = overlayRef.Get();
@@ -166,13 +171,16 @@ void RenderSystem::Render() {
                                                                                  : CameraClearFlags::DepthOnly);
         }
     }
+    const double overlayStart = ThreadCpuSeconds();
+    m_buildSeconds = overlayStart - buildStart;
     RunOverlayProviders();
-    m_buildSeconds = ThreadCpuSeconds() - buildStart;
+    m_overlaySeconds = ThreadCpuSeconds() - overlayStart;
     m_drawCalls = m_backend->Render(m_frame);
     ++m_frames;
 }
 
 void RenderSystem::BuildPass(const Camera& camera, CameraClearFlags clear) {
+    ++m_pass;
     CameraPass pass;
     pass.view = camera.ViewMatrix();
     pass.projection = camera.ProjectionMatrix();
@@ -183,97 +191,194 @@ void RenderSystem::BuildPass(const Camera& camera, CameraClearFlags clear) {
 
     AddMeshRenderers(camera, viewProjection);
     FlushGroups(false);
-    AddOutlines(camera, viewProjection);
+    AddOutlines(camera);
     const std::size_t firstTransparent = m_frame.batches.size();
     FlushGroups(true);
     AddTrails(camera);
     AddParticles(camera);
-    // Blending needs far things first; each batch sorts by where its first element stands.
-    auto depthOf = [&](const DrawBatch& b) {
+    SortTransparent(firstTransparent, pass.view);
+
+    pass.batchCount = static_cast<std::uint32_t>(m_frame.batches.size()) - pass.firstBatch;
+    m_frame.passes.push_back(pass);
+}
+
+// Blending needs far things first; each batch sorts by where its first element stands, equal
+// depths keeping the order they were added in.
+void RenderSystem::SortTransparent(std::size_t first, const glm::mat4& view) {
+    const std::size_t count = m_frame.batches.size() - first;
+    if (count < 2) return;
+    m_depthOrder.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawBatch& b = m_frame.batches[first + i];
         glm::vec3 at(0.0f);
         if (b.kind == DrawKind::Dynamic) {
             if (b.indexCount > 0) at = m_frame.dynamicVertices[m_frame.dynamicIndices[b.firstIndex]].position;
         } else if (b.instanceCount > 0) {
             at = glm::vec3(m_frame.instances[b.firstInstance].model[3]);
         }
-        return (pass.view * glm::vec4(at, 1.0f)).z;
-    };
-    std::stable_sort(m_frame.batches.begin() + static_cast<std::ptrdiff_t>(firstTransparent), m_frame.batches.end(),
-                     [&](const DrawBatch& a, const DrawBatch& b) { return depthOf(a) > depthOf(b); });
-
-    pass.batchCount = static_cast<std::uint32_t>(m_frame.batches.size()) - pass.firstBatch;
-    m_frame.passes.push_back(pass);
+        m_depthOrder.emplace_back((view * glm::vec4(at, 1.0f)).z, static_cast<std::uint32_t>(i));
+    }
+    std::sort(m_depthOrder.begin(), m_depthOrder.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    m_sortScratch.clear();
+    for (const auto& [depth, index] : m_depthOrder) m_sortScratch.push_back(std::move(m_frame.batches[first + index]));
+    std::move(m_sortScratch.begin(), m_sortScratch.end(), m_frame.batches.begin() + static_cast<std::ptrdiff_t>(first));
+    m_sortScratch.clear();
 }
 
 void RenderSystem::AddMeshRenderers(const Camera& camera, const glm::mat4& viewProjection) {
-    m_groupIndex.clear();
-    for (Group& g : m_groups) g.instances.clear();
-    std::size_t used = 0;
+    m_passGroups.clear();
+    m_visible.clear();
     const Frustum frustum(viewProjection);
-    for (const MeshRenderer* r : RenderRegistry::MeshRenderers()) {
+    const std::vector<MeshRenderer*>& renderers = RenderRegistry::MeshRenderers();
+    const std::size_t count = renderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A battle's renderers, their objects and their parents' transforms lie all over the heap,
+        // and the walk up to each one's root is a chain of loads that each wait for the last.
+        // Fetching the next renderers' chains a few steps ahead lets those waits overlap. (Written
+        // out in the loop: moved into a helper, the prefetches were dropped by the compiler.)
+        if (i + 16 < count) {
+            const auto* bytes = reinterpret_cast<const char*>(renderers[i + 16]);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + 64 * line);
+        }
+        if (i + 8 < count) {
+            const GameObject& ahead = renderers[i + 8]->GetGameObject();
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(&ahead.GetTransform());
+        }
+        if (i + 4 < count) {
+            if (const Transform* parent = renderers[i + 4]->GetGameObject().GetTransform().GetParent())
+                __builtin_prefetch(parent);
+        }
+        if (i + 2 < count) {
+            const Transform* parent = renderers[i + 2]->GetGameObject().GetTransform().GetParent();
+            if (const Transform* up = parent ? parent->GetParent() : nullptr) __builtin_prefetch(up);
+        }
+        MeshRenderer* r = renderers[i];
         const Mesh* mesh = r->GetMesh().get();
         const Material* material = r->GetSharedMaterial().get();
         if (!mesh || !material || mesh->indices.empty() || !r->IsAlive()) continue;
         const GameObject& object = r->GetGameObject();
         if (!object.IsAlive() || !OnLayer(camera, object)) continue;
-        const glm::mat4 model = object.GetTransform().LocalToWorldMatrix();
-        const Bounds& b = mesh->GetBounds();
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
-        if (!frustum.Sees(glm::vec3(model * glm::vec4(b.Center(), 1.0f)), 0.5f * glm::length(b.Size()) * scale)) continue;
 
-        ImagePtr baseMap = r->EffectiveBaseMap();
-        ImagePtr emissionMap = r->EffectiveEmissionMap();
-        const GroupKey key{mesh, material, baseMap.get(), emissionMap.get()};
-        auto [it, inserted] = m_groupIndex.try_emplace(key, used);
-        if (inserted) {
-            if (used == m_groups.size()) m_groups.emplace_back();
-            Group& g = m_groups[used++];
-            g.batch = DrawBatch{};
-            g.batch.kind = DrawKind::Instanced;
-            g.batch.mesh = r->GetMesh();
-            g.batch.baseMap = std::move(baseMap);
-            g.batch.emissionMap = std::move(emissionMap);
-            g.batch.transparent = material->IsTransparent();
+        MeshRenderer::DrawCache& c = r->m_drawCache;
+        const Transform& transform = object.GetTransform();
+        const std::uint64_t poseStamp = transform.ChangeStamp();
+        if (!c.pose || c.poseStamp != poseStamp || c.mesh != mesh || c.meshRevision != mesh->Revision()) {
+            c.model = transform.LocalToWorldMatrix();
+            const Bounds& b = mesh->GetBounds();
+            const float scale = std::max({glm::length(glm::vec3(c.model[0])), glm::length(glm::vec3(c.model[1])),
+                                          glm::length(glm::vec3(c.model[2]))});
+            c.centre = glm::vec3(c.model * glm::vec4(b.Center(), 1.0f));
+            c.radius = 0.5f * glm::length(b.Size()) * scale;
+            c.poseStamp = poseStamp;
+            c.mesh = mesh;
+            c.meshRevision = mesh->Revision();
+            c.pose = true;
         }
-        m_groups[it->second].instances.push_back({model, r->EffectiveBaseColor(), r->EffectiveEmission()});
+        if (!frustum.Sees(c.centre, c.radius)) continue;
+
+        const std::uint64_t materialStamp = material->Stamp();
+        const std::uint64_t blockStamp = r->PropertyBlock().Properties().Stamp();
+        if (!c.look || c.material != material || c.materialStamp != materialStamp || c.blockStamp != blockStamp) {
+            c.baseMap = r->EffectiveBaseMap().get();
+            c.emissionMap = r->EffectiveEmissionMap().get();
+            c.baseColor = r->EffectiveBaseColor();
+            c.emission = r->EffectiveEmission();
+            c.transparent = material->IsTransparent();
+            c.material = material;
+            c.materialStamp = materialStamp;
+            c.blockStamp = blockStamp;
+            c.look = true;
+        }
+        const std::uint32_t group = GroupFor(*r, GroupKey{mesh, material, c.baseMap, c.emissionMap});
+        ++m_groups[group].count;
+        m_visible.push_back({{c.model, c.baseColor, c.emission}, group});
     }
-    for (std::size_t i = used; i < m_groups.size(); ++i) m_groups[i].batch = DrawBatch{};
+}
+
+std::uint32_t RenderSystem::GroupFor(MeshRenderer& renderer, const GroupKey& key) {
+    MeshRenderer::DrawCache& c = renderer.m_drawCache;
+    if (c.group >= m_groups.size() || m_groups[c.group].key != key) {
+        auto found = m_groupIndex.find(key);
+        if (found == m_groupIndex.end()) {
+            // Keys of meshes and materials long gone pile up; start afresh now and then (the
+            // renderers' hints are checked against the key, so stale ones only miss once).
+            if (m_groups.size() >= 1024 && m_passGroups.empty()) {
+                m_groups.clear();
+                m_groupIndex.clear();
+            }
+            found = m_groupIndex.emplace(key, static_cast<std::uint32_t>(m_groups.size())).first;
+            m_groups.emplace_back().key = key;
+        }
+        c.group = found->second;
+    }
+    Group& g = m_groups[c.group];
+    if (g.pass != m_pass) {
+        g.pass = m_pass;
+        g.count = 0;
+        g.batch = DrawBatch{};
+        g.batch.kind = DrawKind::Instanced;
+        g.batch.mesh = renderer.GetMesh();
+        g.batch.baseMap = renderer.EffectiveBaseMap();
+        g.batch.emissionMap = renderer.EffectiveEmissionMap();
+        g.batch.transparent = c.transparent;
+        g.transparent = c.transparent;
+        m_passGroups.push_back(c.group);
+    }
+    return c.group;
 }
 
 void RenderSystem::FlushGroups(bool transparent) {
-    for (Group& g : m_groups) {
-        if (g.instances.empty() || !g.batch.mesh || g.batch.transparent != transparent) continue;
-        DrawBatch batch = g.batch;
-        batch.firstInstance = static_cast<std::uint32_t>(m_frame.instances.size());
-        batch.instanceCount = static_cast<std::uint32_t>(g.instances.size());
-        m_frame.instances.insert(m_frame.instances.end(), g.instances.begin(), g.instances.end());
-        m_instances += g.instances.size();
-        m_frame.batches.push_back(std::move(batch));
+    bool any = false;
+    for (std::uint32_t index : m_passGroups) {
+        Group& g = m_groups[index];
+        if (g.transparent != transparent || g.count == 0) continue;
+        g.cursor = static_cast<std::uint32_t>(m_frame.instances.size());
+        DrawBatch& batch = m_frame.batches.emplace_back(std::move(g.batch));
+        batch.firstInstance = g.cursor;
+        batch.instanceCount = g.count;
+        m_frame.instances.resize(m_frame.instances.size() + g.count);
+        m_instances += g.count;
+        any = true;
+    }
+    if (!any) return;
+    for (const Visible& v : m_visible) {
+        Group& g = m_groups[v.group];
+        if (g.transparent == transparent) m_frame.instances[g.cursor++] = v.instance;
     }
 }
 
-void RenderSystem::AddOutlines(const Camera& camera, const glm::mat4& viewProjection) {
-    const Frustum frustum(viewProjection);
+void RenderSystem::AddOutlines(const Camera& camera) {
     const float widthScale = m_pipeline ? std::clamp(m_pipeline->outlineScale, 0.0f, 4.0f) : 1.0f;
     for (const Outline* outline : RenderRegistry::Outlines()) {
         const float width = std::min(outline->width, 32.0f) * widthScale;
         if (!outline->IsAlive() || width <= 0.0f) continue;
-        for (const MeshRenderer* r : outline->GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
-            if (!r->IsAlive() || !r->IsActiveAndEnabled() || !r->GetMesh() || r->GetMesh()->indices.empty()) continue;
-            if (!OnLayer(camera, r->GetGameObject())) continue;
-            const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-            DrawBatch batch;
-            batch.kind = DrawKind::Outline;
-            batch.mesh = r->GetMesh();
-            batch.outlineColor = outline->color;
-            batch.outlineWidth = width;
-            batch.firstInstance = static_cast<std::uint32_t>(m_frame.instances.size());
-            batch.instanceCount = 1;
-            m_frame.instances.push_back({model, outline->color, {0, 0, 0, 1}});
-            m_frame.batches.push_back(std::move(batch));
-        }
+        AddOutlinedRenderers(camera, outline->GetGameObject(), outline->color, width);
     }
+}
+
+// The outlined object and its active children, depth first, walked in place (a search that
+// collects them would allocate every frame).
+void RenderSystem::AddOutlinedRenderers(const Camera& camera, const GameObject& object, const glm::vec4& colour,
+                                        float width) {
+    if (!object.IsActiveInHierarchy()) return;
+    for (const std::unique_ptr<Component>& component : object.Components()) {
+        if (!component->IsAlive()) continue;
+        const auto* r = dynamic_cast<const MeshRenderer*>(component.get());
+        if (!r || !r->IsActiveAndEnabled() || !r->GetMesh() || r->GetMesh()->indices.empty()) continue;
+        if (!OnLayer(camera, object)) continue;
+        DrawBatch& batch = m_frame.batches.emplace_back();
+        batch.kind = DrawKind::Outline;
+        batch.mesh = r->GetMesh();
+        batch.outlineColor = colour;
+        batch.outlineWidth = width;
+        batch.firstInstance = static_cast<std::uint32_t>(m_frame.instances.size());
+        batch.instanceCount = 1;
+        m_frame.instances.push_back({object.GetTransform().LocalToWorldMatrix(), colour, {0, 0, 0, 1}});
+    }
+    for (const Transform* child : object.GetTransform().Children()) AddOutlinedRenderers(camera, child->GetGameObject(), colour, width);
 }
 
 void RenderSystem::AddTrails(const Camera& camera) {

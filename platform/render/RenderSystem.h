@@ -17,11 +17,14 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 class Window;
+class GameObject;
+class MeshRenderer;
 
 class RenderSystem : public EngineService {
 public:
@@ -61,9 +64,13 @@ public:
 
     /// Draw calls of the last rendered frame (what the null backend would have issued).
     int DrawCallsLastFrame() const { return m_drawCalls; }
-    /// Seconds of this thread's processor time the last frame took to gather and batch, before the
-    /// backend got it (what the frame costs the game's thread apart from drawing).
+    /// Seconds of this thread's processor time the last frame took to gather, cull, batch and sort
+    /// the scene, before the backend got it (what the frame costs the game's thread apart from
+    /// drawing). The overlay providers' time is counted apart, in OverlaySecondsLastFrame.
     double BuildSecondsLastFrame() const { return m_buildSeconds; }
+    /// Seconds of this thread's processor time the overlay providers took in the last frame.
+    double OverlaySecondsLastFrame() const { return m_overlaySeconds; }
+
     /// Mesh instances drawn in the last frame, after culling.
     std::size_t InstancesLastFrame() const { return m_instances; }
     std::uint64_t FramesRendered() const { return m_frames; }
@@ -84,9 +91,19 @@ private:
     struct GroupKeyHash {
         std::size_t operator()(const GroupKey& k) const noexcept;
     };
+    // Groups outlive frames, so a steady frame finds its batches without building anything; the
+    // batch's shared pointers are taken on a group's first use in a pass and handed to the frame.
     struct Group {
+        GroupKey key{};
         DrawBatch batch;
-        std::vector<InstanceData> instances;
+        std::uint64_t pass = 0;  ///< the pass that last used it
+        std::uint32_t count = 0;
+        std::uint32_t cursor = 0;
+        bool transparent = false;
+    };
+    struct Visible {
+        InstanceData instance;
+        std::uint32_t group;
     };
     struct Provider {
         int id;
@@ -95,18 +112,27 @@ private:
 
     void BuildPass(const Camera& camera, CameraClearFlags clear);
     void AddMeshRenderers(const Camera& camera, const glm::mat4& viewProjection);
-    void AddOutlines(const Camera& camera, const glm::mat4& viewProjection);
+    std::uint32_t GroupFor(MeshRenderer& renderer, const GroupKey& key);
+    void FlushGroups(bool transparent);
+    void AddOutlines(const Camera& camera);
+    void AddOutlinedRenderers(const Camera& camera, const GameObject& object, const glm::vec4& colour, float width);
     void AddTrails(const Camera& camera);
     void AddParticles(const Camera& camera);
-    void FlushGroups(bool transparent);
+    void SortTransparent(std::size_t first, const glm::mat4& view);
     void RunOverlayProviders();
 
     std::unique_ptr<RenderBackend> m_backend;
     FogSettings m_fog;
     std::optional<RenderPipelineSettings> m_pipeline;
     RenderFrame m_frame;
-    std::unordered_map<GroupKey, std::size_t, GroupKeyHash> m_groupIndex;
+    std::unordered_map<GroupKey, std::uint32_t, GroupKeyHash> m_groupIndex;
     std::vector<Group> m_groups;
+    std::vector<std::uint32_t> m_passGroups;  ///< used in this pass, in the order first met
+    std::vector<Visible> m_visible;
+    std::vector<const Camera*> m_bases;
+    std::vector<std::pair<float, std::uint32_t>> m_depthOrder;
+    std::vector<DrawBatch> m_sortScratch;
+    std::uint64_t m_pass = 0;
     std::vector<Provider> m_providers;
     int m_nextProviderId = 1;
     bool m_providersDirty = false;
@@ -116,6 +142,7 @@ private:
     std::size_t m_instances = 0;
     std::uint64_t m_frames = 0;
     double m_buildSeconds = 0.0;
+    double m_overlaySeconds = 0.0;
 };
 
 }  // namespace platform

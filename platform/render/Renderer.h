@@ -9,6 +9,7 @@
 #include "platform/render/Mesh.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -41,15 +42,43 @@ private:
 class MeshRenderer : public Renderer {
 public:
     const MeshPtr& GetMesh() const { return m_mesh; }
-    void SetMesh(MeshPtr mesh) { m_mesh = std::move(mesh); }
+    void SetMesh(MeshPtr mesh) {
+        m_mesh = std::move(mesh);
+        m_drawCache.pose = false;  // a new mesh can sit where a freed one was, at the same revision
+    }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class RenderRegistry;
+    friend class RenderSystem;
+    // What the render system worked out for this renderer, reused in later frames while what it came
+    // from is unchanged (the transform's change stamp, the mesh's revision, the material's and the
+    // block's stamps): most of a battle's renderers keep their pose or their look from one frame to
+    // the next.
+    struct DrawCache {
+        bool pose = false;  ///< model, centre and radius hold for poseStamp, mesh and meshRevision
+        bool look = false;  ///< the resolved look holds for material, materialStamp and blockStamp
+        std::uint64_t poseStamp = 0;
+        const Mesh* mesh = nullptr;
+        std::uint32_t meshRevision = 0;
+        glm::mat4 model{1.0f};
+        glm::vec3 centre{0.0f};  ///< world bounding sphere
+        float radius = 0.0f;
+        const Material* material = nullptr;
+        std::uint64_t materialStamp = 0;
+        std::uint64_t blockStamp = 0;
+        const Image* baseMap = nullptr;
+        const Image* emissionMap = nullptr;
+        glm::vec4 baseColor{1.0f};
+        glm::vec4 emission{0.0f, 0.0f, 0.0f, 1.0f};
+        bool transparent = false;
+        std::uint32_t group = UINT32_MAX;  ///< the render system's batch last time, a hint only
+    };
     MeshPtr m_mesh;
     std::size_t m_registrySlot = SIZE_MAX;
+    DrawCache m_drawCache;
 };
 
 }  // namespace platform

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 using namespace platform;
 
@@ -294,5 +297,117 @@ TEST_F(RenderSystemTest, OutlinesFollowTheConfigurationsScale) {
     renderer.SetPipeline(pipeline);
     EXPECT_EQ(Frame(), 1) << "a scale of 0 draws no outlines";
 }
+
+// The renderer keeps what it resolved for each renderer (world matrix, bounds, colours, textures,
+// batch) from frame to frame; every change that feeds it must show in the very next frame.
+struct KeptStateCase {
+    std::string name;
+    std::function<void(MeshRenderer& unit, GameObject& holder)> change;
+    std::function<void(const RenderFrame& frame)> check;
+};
+
+void PrintTo(const KeptStateCase& c, std::ostream* out) { *out << c.name; }
+
+class RenderSystemKeptStateTest : public RenderSystemTest, public ::testing::WithParamInterface<KeptStateCase> {};
+
+TEST_P(RenderSystemKeptStateTest, AChangeShowsInTheNextFrame) {
+    GameObject& holder = GameObject::Create("Holder");
+    holder.GetTransform().SetPosition({1, 0, 0});
+    MeshRenderer& unit = Spawn(std::make_shared<Mesh>(*Primitives::Box()), MakeMaterial("Unit", {0.2f, 0.4f, 0.6f, 1}));
+    unit.GetGameObject().GetTransform().SetParent(&holder.GetTransform(), false);
+    Frame();
+    Frame();  // the second frame draws from what the first one kept
+    ASSERT_EQ(renderer.LastFrame().instances.size(), 1u);
+    ASSERT_EQ(glm::vec3(renderer.LastFrame().instances[0].model[3]), glm::vec3(1, 0, 0));
+
+    GetParam().change(unit, holder);
+    Frame();
+    GetParam().check(renderer.LastFrame());
+}
+
+const InstanceData& OnlyInstance(const RenderFrame& frame) {
+    static const InstanceData none{};
+    EXPECT_EQ(frame.instances.size(), 1u);
+    return frame.instances.empty() ? none : frame.instances.front();
+}
+
+glm::vec3 Position(const RenderFrame& frame) { return glm::vec3(OnlyInstance(frame).model[3]); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RenderSystemKeptStateTest,
+    ::testing::Values(
+        KeptStateCase{"ParentMoved", [](MeshRenderer&, GameObject& holder) { holder.GetTransform().SetPosition({-2, 1, 0}); },
+                      [](const RenderFrame& f) { EXPECT_EQ(Position(f), glm::vec3(-2, 1, 0)); }},
+        KeptStateCase{"OwnScaleChanged",
+                      [](MeshRenderer& unit, GameObject&) { unit.GetGameObject().GetTransform().SetLocalScale({3, 3, 3}); },
+                      [](const RenderFrame& f) { EXPECT_FLOAT_EQ(glm::length(glm::vec3(OnlyInstance(f).model[0])), 3.0f); }},
+        KeptStateCase{"Reparented",
+                      [](MeshRenderer& unit, GameObject&) {
+                          GameObject& other = GameObject::Create("Other");
+                          other.GetTransform().SetPosition({0, -3, 0});
+                          unit.GetGameObject().GetTransform().SetParent(&other.GetTransform(), false);
+                      },
+                      [](const RenderFrame& f) { EXPECT_EQ(Position(f), glm::vec3(0, -3, 0)); }},
+        KeptStateCase{"MovedOutOfView",
+                      [](MeshRenderer&, GameObject& holder) { holder.GetTransform().SetPosition({0, 0, -40}); },
+                      [](const RenderFrame& f) { EXPECT_TRUE(f.instances.empty()); }},
+        KeptStateCase{"SharedMaterialRecoloured",
+                      [](MeshRenderer& unit, GameObject&) {
+                          unit.GetSharedMaterial()->SetBaseColor({1, 0, 0, 1});
+                          unit.GetSharedMaterial()->SetEmissionColor({0, 1, 0, 1});
+                          unit.GetSharedMaterial()->SetEmissionIntensity(0.5f);
+                      },
+                      [](const RenderFrame& f) {
+                          EXPECT_EQ(OnlyInstance(f).baseColor, glm::vec4(1, 0, 0, 1));
+                          EXPECT_EQ(glm::vec3(OnlyInstance(f).emission), glm::vec3(0, 0.5f, 0));
+                      }},
+        KeptStateCase{"SharedMaterialMadeTransparent",
+                      [](MeshRenderer& unit, GameObject&) { unit.GetSharedMaterial()->SetTransparent(true); },
+                      [](const RenderFrame& f) {
+                          ASSERT_EQ(f.batches.size(), 1u);
+                          EXPECT_TRUE(f.batches[0].transparent);
+                      }},
+        KeptStateCase{"SharedMaterialTextured",
+                      [](MeshRenderer& unit, GameObject&) {
+                          unit.GetSharedMaterial()->SetBaseMap(std::make_shared<Image>(2, 2, glm::u8vec4(9, 9, 9, 255)));
+                      },
+                      [](const RenderFrame& f) {
+                          ASSERT_EQ(f.batches.size(), 1u);
+                          ASSERT_NE(f.batches[0].baseMap, nullptr);
+                          EXPECT_EQ(f.batches[0].baseMap->At(0, 0), glm::u8vec4(9, 9, 9, 255));
+                      }},
+        KeptStateCase{"MaterialReplaced",
+                      [](MeshRenderer& unit, GameObject&) { unit.SetSharedMaterial(MakeMaterial("Other", {0, 0, 1, 1})); },
+                      [](const RenderFrame& f) { EXPECT_EQ(OnlyInstance(f).baseColor, glm::vec4(0, 0, 1, 1)); }},
+        KeptStateCase{"BlockSet",
+                      [](MeshRenderer& unit, GameObject&) {
+                          MaterialPropertyBlock block;
+                          block.SetColor(ShaderProperty::BaseColor(), {1, 1, 1, 1});
+                          unit.SetPropertyBlock(block);
+                      },
+                      [](const RenderFrame& f) { EXPECT_EQ(OnlyInstance(f).baseColor, glm::vec4(1, 1, 1, 1)); }},
+        KeptStateCase{"BlockSetAgainWithAnotherValue",
+                      [](MeshRenderer& unit, GameObject&) {
+                          MaterialPropertyBlock block;
+                          block.SetColor(ShaderProperty::BaseColor(), {1, 1, 1, 1});
+                          unit.SetPropertyBlock(block);
+                          block.SetColor(ShaderProperty::BaseColor(), {0, 1, 1, 1});
+                          unit.SetPropertyBlock(block);
+                      },
+                      [](const RenderFrame& f) { EXPECT_EQ(OnlyInstance(f).baseColor, glm::vec4(0, 1, 1, 1)); }},
+        KeptStateCase{"MeshReplaced",
+                      [](MeshRenderer& unit, GameObject&) { unit.SetMesh(Primitives::Sphere()); },
+                      [](const RenderFrame& f) {
+                          ASSERT_EQ(f.batches.size(), 1u);
+                          EXPECT_EQ(f.batches[0].mesh, Primitives::Sphere());
+                      }},
+        KeptStateCase{"MeshEditedOutOfView",
+                      [](MeshRenderer& unit, GameObject&) {
+                          Mesh& mesh = *unit.GetMesh();
+                          for (MeshVertex& v : mesh.vertices) v.position.z -= 40.0f;  // behind the camera
+                          mesh.MarkChanged();
+                      },
+                      [](const RenderFrame& f) { EXPECT_TRUE(f.instances.empty()); }}),
+    [](const ::testing::TestParamInfo<KeptStateCase>& info) { return info.param.name; });
 
 }  // namespace
