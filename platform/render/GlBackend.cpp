@@ -19,6 +19,9 @@ namespace platform {
 
 namespace {
 
+// Lighting is worked out per vertex: the meshes are flat-shaded (one normal per face), so the
+// diffuse term is the same at every pixel of a face, and the software rasteriser sets up and
+// interpolates fewer values per triangle. Emission is one value per instance.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -29,20 +32,34 @@ layout(location = 8) in vec4 i_base;
 layout(location = 9) in vec4 i_emission;
 uniform mat4 u_viewProjection;
 uniform mat4 u_view;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+uniform int u_unlit;
 uniform float u_outlineWidth;
 uniform vec3 u_outlineCentre;
 uniform vec2 u_viewport;
-out vec3 v_normal;
-out vec2 v_uv;
 out vec4 v_colour;
-out vec3 v_emission;
+out vec2 v_uv;
+flat out vec3 v_emission;
 out float v_depth;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
-    v_normal = transpose(inverse(mat3(i_model))) * a_normal;
-    v_uv = a_uv;
     v_colour = a_colour * i_base;
-    v_emission = i_emission.rgb;
+    v_emission = vec3(0.0);
+    if (u_unlit == 0 && u_outlineWidth <= 0.0) {
+        // The normal matrix up to scale: the cofactors of the model's upper 3x3 (its inverse
+        // transpose times the determinant, whose sign keeps mirrored models facing out).
+        vec3 x = i_model[0].xyz, y = i_model[1].xyz, z = i_model[2].xyz;
+        mat3 cofactor = mat3(cross(y, z), cross(z, x), cross(x, y));
+        vec3 n = cofactor * a_normal;
+        float len = length(n);
+        n = len > 0.0 ? n * (sign(dot(x, cofactor[0])) / len) : n;
+        float diffuse = max(dot(n, -u_lightDir), 0.0);
+        v_colour.rgb *= u_ambient + u_lightColour * diffuse;
+        v_emission = i_emission.rgb;
+    }
+    v_uv = a_uv;
     v_depth = (u_view * world).z;
     gl_Position = u_viewProjection * world;
     if (u_outlineWidth > 0.0) {
@@ -57,17 +74,12 @@ void main() {
 )";
 
 const char* kLitFragment = R"(#version 330 core
-in vec3 v_normal;
-in vec2 v_uv;
 in vec4 v_colour;
-in vec3 v_emission;
+in vec2 v_uv;
+flat in vec3 v_emission;
 in float v_depth;
 uniform sampler2D u_baseMap;
 uniform sampler2D u_emissionMap;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColour;
-uniform vec3 u_ambient;
-uniform int u_unlit;
 uniform int u_fogOn;
 uniform vec3 u_fogColour;
 uniform vec2 u_fogRange;
@@ -83,15 +95,8 @@ void main() {
         return;
     }
     vec4 albedo = v_colour * texture(u_baseMap, v_uv);
-    vec3 colour = albedo.rgb;
-    vec3 emission = vec3(0.0);
-    if (u_unlit == 0) {
-        vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, -u_lightDir), 0.0);
-        colour = albedo.rgb * (u_ambient + u_lightColour * diffuse);
-        emission = v_emission * texture(u_emissionMap, v_uv).rgb;
-        colour += emission;
-    }
+    vec3 emission = v_emission * texture(u_emissionMap, v_uv).rgb;
+    vec3 colour = albedo.rgb + emission;
     if (u_fogOn != 0) {
         float keep = clamp((u_fogRange.y - v_depth) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
         colour = mix(u_fogColour, colour, keep);
