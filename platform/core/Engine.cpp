@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/ObjectHeap.h"
 #include "platform/core/Prefetch.h"
 #include "platform/log/Log.h"
 
@@ -9,12 +10,17 @@
 
 namespace platform {
 
+// Routines and delayed calls start by the hundred a second in a battle (a flash per hit, a unit's
+// removal after its death): their entries come from the objects' pool, like the routines' frames.
 struct Engine::RoutineEntry {
     std::uint64_t id = 0;
     Handle owner;
     Routine root;
     detail::RoutineContext context;
     bool finished = false;
+
+    static void* operator new(std::size_t bytes) { return object_heap::Allocate(bytes); }
+    static void operator delete(void* pointer, std::size_t bytes) noexcept { object_heap::Free(pointer, bytes); }
 };
 
 struct Engine::InvokeEntry {
@@ -25,6 +31,9 @@ struct Engine::InvokeEntry {
     std::function<void()> body;
     std::uint64_t seq = 0;
     bool cancelled = false;
+
+    static void* operator new(std::size_t bytes) { return object_heap::Allocate(bytes); }
+    static void operator delete(void* pointer, std::size_t bytes) noexcept { object_heap::Free(pointer, bytes); }
 };
 
 namespace {
@@ -461,7 +470,8 @@ bool Engine::HasInvokes(const Component& owner, std::string_view name, bool all)
 }
 
 void Engine::RunInvokes() {
-    std::vector<InvokeEntry*> due;
+    std::vector<InvokeEntry*>& due = m_scratch.dueInvokes;
+    due.clear();
     for (auto& e : m_invokes)
         if (!e->cancelled && e->due <= m_time.gameTime) due.push_back(e.get());
     std::sort(due.begin(), due.end(), [](const InvokeEntry* a, const InvokeEntry* b) {
@@ -480,18 +490,20 @@ void Engine::RunInvokes() {
             e->cancelled = true;
         }
         if (e->body) {
-            auto body = e->body;
-            SafeCall(*owner, e->name.c_str(), body);
+            // Entries are only erased below, after the pass: the body lives through its own call.
+            SafeCall(*owner, e->name.c_str(), e->body);
         } else if (!owner->CallOperation(e->name)) {
             Log::Error("Invoke: {} has no operation '{}'", owner->Describe(), e->name);
         }
     }
+    due.clear();
     std::erase_if(m_invokes, [&](const auto& e) { return e->cancelled || !m_table.Resolve(e->owner); });
 }
 
 void Engine::RunDelayedDestroys() {
     if (m_delayedDestroys.empty()) return;
-    std::vector<Handle> due;
+    std::vector<Handle>& due = m_scratch.dueDestroys;
+    due.clear();
     std::erase_if(m_delayedDestroys, [&](const DelayedDestroy& d) {
         if (d.due > m_time.gameTime) return false;
         due.push_back(d.object);
@@ -499,6 +511,7 @@ void Engine::RunDelayedDestroys() {
     });
     for (Handle h : due)
         if (auto* object = static_cast<GameObject*>(m_table.Resolve(h))) Destroy(*object);
+    due.clear();
 }
 
 // ---------------------------------------------------------------- the frame
@@ -506,7 +519,7 @@ void Engine::RunDelayedDestroys() {
 void Engine::StartPass() {
     // Start may enable further components; they start in this same pass.
     for (int round = 0; round < 64 && !m_pendingStart.empty(); ++round) {
-        std::vector<Handle> pending;
+        std::vector<Handle>& pending = m_scratch.starting;
         pending.swap(m_pendingStart);
         for (Handle h : pending) {
             auto* c = static_cast<Component*>(m_table.Resolve(h));
@@ -514,6 +527,7 @@ void Engine::StartPass() {
             c->m_started = true;
             TARNHOLD_SAFE(*c, "Start", c->Start());
         }
+        pending.clear();
     }
 }
 
@@ -563,6 +577,7 @@ void Engine::Step(float realDeltaSeconds) {
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i]->OnLateUpdate();
     m_scenes->ProcessAsync();
     EndOfFrame();
+    RunFrameEndCalls();
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i]->OnFrameEnd();
     m_inFrame = false;
 }
@@ -581,7 +596,7 @@ void Engine::EndOfFrame() {
     std::erase_if(m_routines, [](const auto& e) { return e->finished; });
     // OnDestroy may destroy more; keep going until nothing is left.
     for (int round = 0; round < 64 && (!m_doomedObjects.empty() || !m_doomedComponents.empty()); ++round) {
-        std::vector<Component*> components;
+        std::vector<Component*>& components = m_scratch.doomedComponents;
         components.swap(m_doomedComponents);
         for (Component* c : components) {
             DeactivateComponent(*c);
@@ -590,12 +605,15 @@ void Engine::EndOfFrame() {
             auto& list = c->GetGameObject().m_components;
             std::erase_if(list, [&](const auto& p) { return p.get() == c; });
         }
+        components.clear();
 
-        std::vector<GameObject*> roots;
+        std::vector<GameObject*>& roots = m_scratch.doomedRoots;
         roots.swap(m_doomedObjects);
-        std::vector<GameObject*> subtree;
+        std::vector<GameObject*>& subtree = m_scratch.subtree;
+        subtree.clear();
         for (GameObject* root : roots) {
-            std::vector<GameObject*> stack{root};
+            std::vector<GameObject*>& stack = m_scratch.walk;
+            stack.assign(1, root);
             while (!stack.empty()) {
                 GameObject* o = stack.back();
                 stack.pop_back();
@@ -628,6 +646,25 @@ void Engine::EndOfFrame() {
         }
         FreeObjects(subtree);
         subtree.clear();
+        roots.clear();
+    }
+}
+
+bool Engine::CallAtFrameEnd(Component& owner, void (*call)(Component&)) {
+    if (!m_inFrame || !call) return false;
+    m_frameEndCalls.push_back({owner.GetHandle(), call});
+    return true;
+}
+
+void Engine::RunFrameEndCalls() {
+    // A call may put off another; it runs in this same pass.
+    for (int round = 0; round < 64 && !m_frameEndCalls.empty(); ++round) {
+        std::vector<FrameEndCall>& calls = m_scratch.frameEndCalls;
+        calls.swap(m_frameEndCalls);
+        for (const FrameEndCall& entry : calls)
+            if (auto* owner = static_cast<Component*>(m_table.Resolve(entry.owner)))
+                TARNHOLD_SAFE(*owner, "end-of-frame call", entry.call(*owner));
+        calls.clear();
     }
 }
 

@@ -21,7 +21,7 @@
 //   8. services: OnLateUpdate (audio, rendering)
 //   9. scene operations (asynchronous loads and unloads)
 //  10. end of frame: destroyed objects get OnDisable and OnDestroy, their routines are freed and
-//      their memory released; services: OnFrameEnd
+//      their memory released; the calls put off with CallAtFrameEnd; services: OnFrameEnd
 // Components enabled or created during a walk join the lists after it; ones disabled or destroyed
 // during a walk are skipped for the rest of it.
 
@@ -162,6 +162,12 @@ public:
     void StopRoutine(RoutineHandle routine);
     void StopRoutines(const Component& owner);
     bool IsRoutineRunning(RoutineHandle routine) const;
+    /// Runs `call(owner)` once at the end of this frame: after the frame's destroyed objects are
+    /// gone, before the services' OnFrameEnd (where the settings store commits the frame), so work
+    /// put off to it still belongs to the frame. Skipped when the owner is destroyed by then; objects
+    /// the call destroys go at the next frame's end. False outside a frame, where nothing is put
+    /// off: do the work at once.
+    bool CallAtFrameEnd(Component& owner, void (*call)(Component&));
     void ScheduleInvoke(Component& owner, std::string_view name, float delay, float rate,
                         std::function<void()> body);
     void CancelInvokes(const Component& owner, std::string_view name, bool all);
@@ -216,6 +222,7 @@ private:
     void RunInvokes();
     void RunDelayedDestroys();
     void EndOfFrame();
+    void RunFrameEndCalls();
     void DestroyImmediateAll();
     void MarkDestroyed(GameObject& object);
     void FreeObjects(std::vector<GameObject*>& objects);
@@ -238,6 +245,23 @@ private:
     std::vector<GameObject*> m_doomedObjects;
     std::vector<Component*> m_doomedComponents;
     std::vector<DelayedDestroy> m_delayedDestroys;
+    struct FrameEndCall {
+        Handle owner;
+        void (*call)(Component&);
+    };
+    std::vector<FrameEndCall> m_frameEndCalls;
+    // Working lists of the frame's passes, kept so that a steady frame takes no memory; each pass
+    // empties its own before it returns and none runs inside another.
+    struct Scratch {
+        std::vector<Handle> starting;
+        std::vector<InvokeEntry*> dueInvokes;
+        std::vector<Handle> dueDestroys;
+        std::vector<Component*> doomedComponents;
+        std::vector<GameObject*> doomedRoots;
+        std::vector<GameObject*> subtree;
+        std::vector<GameObject*> walk;
+        std::vector<FrameEndCall> frameEndCalls;
+    } m_scratch;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::uint64_t m_nextRoutineId = 1;
     int m_routinePass = 0;

@@ -153,6 +153,53 @@ TEST_F(EngineTest, OnDestroyMayDestroyAndCreateObjects) {
     EXPECT_EQ(calls, (Calls{"c.Start", "c.Update", "c.LateUpdate"}));
 }
 
+// Work put off to the frame's end runs once per request, after the frame's destroyed objects are
+// gone and before the services end the frame; a request whose owner is gone by then is dropped, and
+// outside a frame nothing is put off.
+TEST_F(EngineTest, CallsPutOffToTheFrameEndRunBeforeTheServicesEndTheFrame) {
+    struct FrameEnd : EngineService {
+        void OnFrameEnd() override { Record("service", "OnFrameEnd"); }
+    };
+    struct Deferring : Recorder {
+        using Recorder::Recorder;
+        int requests = 0;
+        GameObject* doomed = nullptr;
+        void Update() override {
+            Recorder::Update();
+            for (int i = 0; i < requests; ++i)
+                Engine::Current().CallAtFrameEnd(*this, [](Component& self) {
+                    auto& deferring = static_cast<Deferring&>(self);
+                    Record(deferring.id, "AtFrameEnd");
+                    // A request made by a call runs in the same pass.
+                    if (deferring.requests == 2) {
+                        deferring.requests = 0;
+                        Engine::Current().CallAtFrameEnd(self, [](Component& again) {
+                            Record(static_cast<Deferring&>(again).id, "AgainAtFrameEnd");
+                        });
+                    }
+                });
+            if (doomed) Destroy(*doomed);
+            doomed = nullptr;
+        }
+    };
+    engine->AddService<FrameEnd>();
+    auto& victim = GameObject::Create("victim").AddComponent<Deferring>("victim");
+    auto& keeper = GameObject::Create("keeper").AddComponent<Deferring>("keeper");
+    engine->Step(0.0f);
+    victim.requests = 1;
+    keeper.requests = 2;
+    keeper.doomed = &victim.GetGameObject();
+    calls.clear();
+    engine->Step(0.0f);
+    // The victim asks first, then the keeper destroys it: its request finds no owner.
+    EXPECT_EQ(calls, (Calls{"victim.Update", "keeper.Update", "keeper.LateUpdate", "victim.OnDisable", "victim.OnDestroy",
+                            "keeper.AtFrameEnd", "keeper.AtFrameEnd", "keeper.AgainAtFrameEnd", "service.OnFrameEnd"}));
+    calls.clear();
+    EXPECT_FALSE(engine->CallAtFrameEnd(keeper, [](Component&) { Record("outside", "AtFrameEnd"); }));
+    engine->Step(0.0f);
+    EXPECT_EQ(calls, (Calls{"keeper.Update", "keeper.LateUpdate", "service.OnFrameEnd"}));
+}
+
 TEST_F(EngineTest, DestroyingAChildAndThenItsParentCallsTheChildOnce) {
     auto& parent = GameObject::Create("parent");
     parent.AddComponent<Recorder>("parent");
