@@ -23,7 +23,7 @@ void QvObjectiveProgressTracker::SaveProgress(float currentProgress, float total
     float progress = currentProgress / totalProgress;
     if (!std::isfinite(progress)) progress = currentProgress > 0.0f ? 1.0f : 0.0f;
     _objective->currentProgress = progress;
-    QvQuestManager::Instance().SaveQuestsInfoFromDefinitions();
+    QvQuestManager::Instance().SaveAtFrameEnd();
 }
 
 void QvObjectiveProgressTracker::Complete() {

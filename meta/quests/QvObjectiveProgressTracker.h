@@ -19,7 +19,8 @@ public:
     /// Stores the objective and calls Init().
     virtual void SetObjective(std::shared_ptr<QvQuestObjectiveSo> objective);
     virtual void Init() = 0;
-    /// The objective's progress becomes currentProgress / totalProgress, and the quests are saved.
+    /// The objective's progress becomes currentProgress / totalProgress, and the quests are saved
+    /// by the end of the frame (QvQuestManager::SaveAtFrameEnd).
     /// A quotient that is not a finite number (a target of 0) is stored as 1 once anything was
     /// counted and 0 otherwise, so the stored text always holds a number.
     void SaveProgress(float currentProgress, float totalProgress);

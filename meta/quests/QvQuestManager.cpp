@@ -4,6 +4,7 @@
 #include "framework/core/QvJsonHelper.h"
 #include "framework/events/QvQuestManagerEvent.h"
 #include "meta/quests/QvQuestData.h"
+#include "platform/core/Engine.h"
 #include "platform/data/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/storage/StoredSettings.h"
@@ -108,7 +109,27 @@ bool QvQuestManager::HasClaimableQuest() const {
                        [](const auto& quest) { return quest && quest->isComplete && !quest->isClaimed; });
 }
 
+void QvQuestManager::SaveAtFrameEnd() {
+    if (_saveDue) return;
+    platform::Engine* engine = platform::Engine::TryCurrent();
+    const auto saveIfDue = [](platform::Component& manager) {
+        auto& self = static_cast<QvQuestManager&>(manager);
+        if (self._saveDue) self.SaveQuestsInfoFromDefinitions();
+    };
+    if (engine && engine->CallAtFrameEnd(*this, saveIfDue)) {
+        _saveDue = true;
+        return;
+    }
+    SaveQuestsInfoFromDefinitions();
+}
+
+void QvQuestManager::OnDestroy() {
+    if (_saveDue) SaveQuestsInfoFromDefinitions();
+    QvPersistentSingleton::OnDestroy();
+}
+
 void QvQuestManager::SaveQuestsInfoFromDefinitions() {
+    _saveDue = false;
     std::vector<QvQuestData> records;
     records.reserve(totalQuests.size());
     for (const auto& quest : totalQuests) {

@@ -2,7 +2,8 @@
 // QvQuestManager: the one quest keeper of the process (a persistent singleton). It holds every
 // quest, tracks the active ones (their trackers are children of its object, so they live across
 // scene loads with it), and stores the quests' state after every change under the application's
-// package identifier followed by "QvQuest" (QvConstants::QvData::QvPrefs::Quest()).
+// package identifier followed by "QvQuest" (QvConstants::QvData::QvPrefs::Quest()). Progress
+// reports are saved once at the end of their frame (SaveAtFrameEnd), however many the frame brought.
 //
 // When created (Awake, after the singleton step; fields set by the scene builder are in place):
 //   1. with autoLoadQuests, totalQuests becomes a fresh instance of every definition in questPath;
@@ -44,6 +45,11 @@ public:
     /// An active quest is complete and not claimed yet.
     bool HasClaimableQuest() const;
     void SaveQuestsInfoFromDefinitions();
+    /// SaveQuestsInfoFromDefinitions once at the end of the current frame, however often asked (a
+    /// battle's kills come by the dozen), still before the store commits the frame, so a frame's
+    /// progress survives the process being killed once that frame has ended; an earlier save in
+    /// the same frame takes the request with it. Outside a frame, at once.
+    void SaveAtFrameEnd();
     void LoadQuestInfoToDefinitions();
 
     /// The stored quest text's key.
@@ -52,9 +58,13 @@ public:
     static std::string UnreadableQuestKey();
 
     void Awake() override;
+    /// Saves first when a save was put off to the frame's end.
+    void OnDestroy() override;
 
 private:
     void LoadDefinitions();
+
+    bool _saveDue = false;
 };
 
 }  // namespace Quorvel::Systems::Quest

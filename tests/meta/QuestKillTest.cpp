@@ -1,5 +1,5 @@
-// A tracker's save is on disk the moment it returns: the quest text survives the process being
-// killed right after it.
+// A tracker's save is on disk the moment it returns outside a frame, and once its frame has ended
+// inside one: the quest text survives the process being killed right after.
 
 #include "MetaTestSupport.h"
 
@@ -16,7 +16,15 @@
 namespace tarnhold::testing {
 namespace {
 
-TEST(QuestKillTest, StoredQuestTextSurvivesAKillRightAfterATrackersSave) {
+// The merges happen inside a frame (from a component's Update) or outside any.
+class QuestKillTest : public ::testing::TestWithParam<bool> {};
+
+struct Merger : platform::Component {
+    void Update() override { Tower::OnTowerMerge.Invoke(TowerData{}, false); }
+};
+
+TEST_P(QuestKillTest, StoredQuestTextSurvivesAKillRightAfterATrackersSave) {
+    const bool inFrame = GetParam();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quest-kill-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -43,7 +51,12 @@ TEST(QuestKillTest, StoredQuestTextSurvivesAKillRightAfterATrackersSave) {
         object.SetActive(false);
         object.AddComponent<quest::QvQuestManager>().totalQuests = {definition.Instantiate()};
         object.SetActive(true);
-        Tower::OnTowerMerge.Invoke(TowerData{}, false);  // the tracker saves 0.25
+        if (inFrame) {
+            platform::GameObject::Create("merger").AddComponent<Merger>();
+            engine.Step(1.0f / 60.0f);  // the frame's merge is saved at its end: 0.25
+        } else {
+            Tower::OnTowerMerge.Invoke(TowerData{}, false);  // the tracker saves 0.25
+        }
         char done = 'x';
         if (write(ready[1], &done, 1) != 1) _exit(2);
         for (;;) pause();
@@ -66,6 +79,9 @@ TEST(QuestKillTest, StoredQuestTextSurvivesAKillRightAfterATrackersSave) {
     store.reset();
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuestKillTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "InAFrame" : "OutsideAFrame"; });
 
 }  // namespace
 }  // namespace tarnhold::testing

@@ -89,6 +89,34 @@ TEST_F(TrackerTest, CountsReportProgressAndCompleteAtTheTarget) {
     EXPECT_EQ(objective->currentProgress, 1.0f);
 }
 
+// A battle brings reports by the dozen a frame: the quests are saved once, at the frame's end,
+// with every report of the frame in; a completion is saved as it happens.
+TEST_F(TrackerTest, ReportsOfOneFrameAreSavedOnceAtItsEnd) {
+    struct Merger : platform::Component {
+        int merges = 0;
+        std::string storedAfterMerging;
+        void Update() override {
+            for (; merges > 0; --merges) Tower::OnTowerMerge.Invoke(TowerData{}, false);
+            storedAfterMerging = platform::StoredSettings::GetString(quest::QvQuestManager::QuestKey(), "");
+        }
+    };
+    auto objective = Track(QvTrackerTemplate::Of<TowerMergeTracker>({.numberOfMergesForObjectiveCompletion = 4}));
+    auto& merger = platform::GameObject::Create("merger").AddComponent<Merger>();
+    engine.Step(1.0f / 60.0f);
+    ClaimCheckRecorder checks;
+    merger.merges = 3;
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(merger.storedAfterMerging.find(R"("currentProgress":0.75)"), std::string::npos) << merger.storedAfterMerging;
+    EXPECT_NE(StoredQuests().find(R"("currentProgress":0.75)"), std::string::npos) << StoredQuests();
+    EXPECT_EQ(checks.checks, 1);
+
+    merger.merges = 1;
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(objective->isCompleted);
+    EXPECT_NE(merger.storedAfterMerging.find(R"("isCompleted":true)"), std::string::npos) << merger.storedAfterMerging;
+    EXPECT_EQ(checks.checks, 2);
+}
+
 TEST_F(TrackerTest, ConsecutiveWinsAreResetByALoss) {
     auto objective = Track(QvTrackerTemplate::Of<ConsecutiveWinTracker>({.consecutiveWinsForObjectiveCompletion = 5}));
     for (int level = 1; level <= 4; ++level) GameManager::OnLevelComplete.Invoke(level);
