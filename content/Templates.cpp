@@ -161,16 +161,11 @@ void BuildHealthBar(GameObject& root) {
     auto& rect = root.AddComponent<platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.SetSizeDelta({110.0f, 16.0f});
-    auto& background = root.AddComponent<platform::UiImage>();
-    background.SetSprite(art::WhiteSprite());
-    background.SetColour({0.1f, 0.1f, 0.12f, 0.85f});
-    background.SetRaycastTarget(false);
+    platform::UiImage::AddTo(rect, art::WhiteSprite(), {0.1f, 0.1f, 0.12f, 0.85f}).SetRaycastTarget(false);
     auto& fillRect = platform::RectTransform::Create("Fill", &root.GetTransform());
     fillRect.Stretch();
     fillRect.SetSizeDelta({-6.0f, -6.0f});
-    auto& fill = fillRect.GetGameObject().AddComponent<platform::UiImage>();
-    fill.SetSprite(art::WhiteSprite());
-    fill.SetColour({0.35f, 0.9f, 0.35f, 1.0f});
+    auto& fill = platform::UiImage::AddTo(fillRect, art::WhiteSprite(), {0.35f, 0.9f, 0.35f, 1.0f});
     fill.SetType(platform::UiImage::Type::Filled);
     fill.SetFillMethod(platform::UiImage::FillMethod::Horizontal);
     fill.SetRaycastTarget(false);
@@ -185,12 +180,7 @@ void BuildRewardHolder(GameObject& root) {
     auto& labelRect = platform::RectTransform::Create("Label", &root.GetTransform());
     labelRect.Stretch();
     // Yellow on sand needs the dark rim to read.
-    auto& text = labelRect.GetGameObject().AddComponent<OutlinedText>();
-    text.SetFont(std::string(platform::FontLibrary::kBold));
-    text.SetFontSize(44);
-    text.SetAlignment(platform::TextAnchor::MiddleCenter);
-    text.SetColour({1.0f, 0.85f, 0.2f, 1.0f});
-    text.SetRaycastTarget(false);
+    auto& text = labelRect.GetGameObject().AddComponent<OutlinedText>().SetUpLabel("", 44, {1.0f, 0.85f, 0.2f, 1.0f});
     auto& holder = root.AddComponent<RewardHolder>();
     holder.text = text;
 }

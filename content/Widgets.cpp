@@ -19,36 +19,17 @@ platform::RectTransform& Fill(const std::string& name, platform::Transform& pare
 }
 
 platform::UiImage& Image(platform::RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour) {
-    auto& image = rect.GetGameObject().AddComponent<platform::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColour(colour);
-    return image;
+    return platform::UiImage::AddTo(rect, sprite, colour);
 }
-
-namespace {
-
-platform::Text& SetUp(platform::Text& label, const std::string& text, int size, glm::vec4 colour, platform::TextAnchor alignment,
-                      bool bold) {
-    label.SetText(text);
-    label.SetFont(std::string(bold ? platform::FontLibrary::kBold : platform::FontLibrary::kRegular));
-    label.SetFontSize(size);
-    label.SetColour(colour);
-    label.SetAlignment(alignment);
-    label.SetWrap(false);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-}  // namespace
 
 platform::Text& Label(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour,
                       platform::TextAnchor alignment, bool bold) {
-    return SetUp(rect.GetGameObject().AddComponent<platform::Text>(), text, size, colour, alignment, bold);
+    return platform::Text::AddLabel(rect, text, size, colour, alignment, bold);
 }
 
 platform::Text& OutlinedLabel(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour,
                               platform::TextAnchor alignment) {
-    return SetUp(rect.GetGameObject().AddComponent<OutlinedText>(), text, size, colour, alignment, true);
+    return rect.GetGameObject().AddComponent<OutlinedText>().SetUpLabel(text, size, colour, alignment);
 }
 
 platform::Text& ChildLabel(platform::Transform& parent, const std::string& text, int size, glm::vec4 colour) {

@@ -3,7 +3,6 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
@@ -78,22 +77,11 @@ platform::RectTransform& Fill(const std::string& name, platform::Transform& pare
 }
 
 platform::UiImage& Image(platform::RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour) {
-    auto& image = rect.GetGameObject().AddComponent<platform::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColour(colour);
-    return image;
+    return platform::UiImage::AddTo(rect, sprite, colour);
 }
 
 platform::Text& Label(platform::RectTransform& rect, const std::string& text, int size, glm::vec4 colour) {
-    auto& label = rect.GetGameObject().AddComponent<platform::Text>();
-    label.SetText(text);
-    label.SetFont(std::string(platform::FontLibrary::kBold));
-    label.SetFontSize(size);
-    label.SetColour(colour);
-    label.SetAlignment(platform::TextAnchor::MiddleCenter);
-    label.SetWrap(false);
-    label.SetRaycastTarget(false);
-    return label;
+    return platform::Text::AddLabel(rect, text, size, colour);
 }
 
 platform::Button& Button(platform::RectTransform& rect, glm::u8vec4 colour, const std::string& caption, int captionSize) {

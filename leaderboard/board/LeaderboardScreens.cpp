@@ -31,23 +31,12 @@ RectTransform& Rect(const std::string& name, Transform& parent, glm::vec2 anchor
 }
 
 platform::UiImage& Image(RectTransform& rect, const platform::Sprite& sprite, glm::vec4 colour = kWhite) {
-    auto& image = rect.GetGameObject().AddComponent<platform::UiImage>();
-    image.SetSprite(sprite);
-    image.SetColour(colour);
-    return image;
+    return platform::UiImage::AddTo(rect, sprite, colour);
 }
 
 platform::Text& Label(RectTransform& rect, const std::string& text, int size, glm::vec4 colour = kWhite,
                       platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter) {
-    auto& label = rect.GetGameObject().AddComponent<platform::Text>();
-    label.SetText(text);
-    label.SetFont(std::string(platform::FontLibrary::kBold));
-    label.SetFontSize(size);
-    label.SetColour(colour);
-    label.SetAlignment(alignment);
-    label.SetWrap(false);
-    label.SetRaycastTarget(false);
-    return label;
+    return platform::Text::AddLabel(rect, text, size, colour, alignment);
 }
 
 template <class T>

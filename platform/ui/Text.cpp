@@ -1,10 +1,27 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace platform {
+
+Text& Text::AddLabel(RectTransform& rect, std::string text, int size, glm::vec4 colour, TextAnchor alignment, bool bold) {
+    return rect.GetGameObject().AddComponent<Text>().SetUpLabel(std::move(text), size, colour, alignment, bold);
+}
+
+Text& Text::SetUpLabel(std::string text, int size, glm::vec4 colour, TextAnchor alignment, bool bold) {
+    SetText(std::move(text));
+    SetFont(std::string(bold ? FontLibrary::kBold : FontLibrary::kRegular));
+    SetFontSize(size);
+    SetColour(colour);
+    SetAlignment(alignment);
+    SetWrap(false);
+    SetRaycastTarget(false);
+    return *this;
+}
 
 void Text::SetFontSize(int size) { m_fontSize = std::clamp(size, 1, 512); }
 

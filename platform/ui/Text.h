@@ -21,6 +21,16 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    /// A new label on `rect`'s object, set up as SetUpLabel says.
+    static Text& AddLabel(RectTransform& rect, std::string text, int size, glm::vec4 colour = glm::vec4(1.0f),
+                          TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true);
+    /// Makes this a label the way the screens use them: `text` at `size` canvas units in `colour`,
+    /// placed by `alignment`, in the bold face (else the regular one), on lines that never wrap,
+    /// and never taking a press (a label over a button leaves the press to the button). A
+    /// subclass (a label with a rim) is set up the same way. Returns this label.
+    Text& SetUpLabel(std::string text, int size, glm::vec4 colour = glm::vec4(1.0f),
+                     TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true);
+
     const std::string& GetText() const { return m_text; }
     /// UTF-8; '\n' starts a new line.
     void SetText(std::string text) { m_text = std::move(text); }

@@ -1,11 +1,20 @@
 #include "platform/ui/UiImage.h"
 
+#include "platform/core/GameObject.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
 namespace platform {
+
+UiImage& UiImage::AddTo(RectTransform& rect, Sprite sprite, glm::vec4 colour) {
+    UiImage& image = rect.GetGameObject().AddComponent<UiImage>();
+    image.SetSprite(std::move(sprite));
+    image.SetColour(colour);
+    return image;
+}
 
 void UiImage::SetFillAmount(float amount) { m_fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 

@@ -16,6 +16,10 @@ public:
     enum Origin { OriginLeft = 0, OriginRight = 1, OriginBottom = 0, OriginTop = 1 };
     enum RadialOrigin { RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
 
+    /// A new image on `rect`'s object: `sprite` (an unset one draws a plain rectangle) tinted by
+    /// `colour`. Like every graphic it catches the pointer until SetRaycastTarget(false).
+    static UiImage& AddTo(RectTransform& rect, Sprite sprite, glm::vec4 colour = glm::vec4(1.0f));
+
     const Sprite& GetSprite() const { return m_sprite; }
     void SetSprite(Sprite sprite) { m_sprite = std::move(sprite); }
     /// Default Simple: fillAmount has no effect until the type is Filled.

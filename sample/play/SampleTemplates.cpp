@@ -12,7 +12,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -114,12 +113,8 @@ void BuildHitText(GameObject& root) {
     auto& rect = root.AddComponent<platform::RectTransform>();
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.SetSizeDelta({240.0f, 80.0f});
-    auto& label = root.AddComponent<platform::Text>();
-    label.SetFont(std::string(platform::FontLibrary::kBold));
-    label.SetFontSize(76);
-    label.SetAlignment(platform::TextAnchor::MiddleCenter);
-    label.SetColour({1.0f, 1.0f, 1.0f, 1.0f});  // white reads on the red body and on the yellow of a selected one
-    label.SetRaycastTarget(false);
+    // White reads on the red body and on the yellow of a selected one.
+    auto& label = platform::Text::AddLabel(rect, "", 76);
     root.AddComponent<Quorvel::Effects::HitText>().text = label;
 }
 
@@ -147,14 +142,11 @@ GameObject* BuildHealthBar(Target& target, platform::Transform& parent) {
     auto& rect = platform::RectTransform::Create(target.GetGameObject().GetName() + " Health", &parent);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.SetSizeDelta({140.0f, 20.0f});
-    auto& background = rect.GetGameObject().AddComponent<platform::UiImage>();
-    background.SetColour({0.1f, 0.1f, 0.12f, 0.85f});
-    background.SetRaycastTarget(false);
+    platform::UiImage::AddTo(rect, {}, {0.1f, 0.1f, 0.12f, 0.85f}).SetRaycastTarget(false);
     auto& fillRect = platform::RectTransform::Create("Fill", &rect.GetTransform());
     fillRect.Stretch();
     fillRect.SetSizeDelta({-4.0f, -4.0f});
-    auto& fill = fillRect.GetGameObject().AddComponent<platform::UiImage>();
-    fill.SetColour({0.35f, 0.9f, 0.35f, 1.0f});
+    auto& fill = platform::UiImage::AddTo(fillRect, {}, {0.35f, 0.9f, 0.35f, 1.0f});
     fill.SetType(platform::UiImage::Type::Filled);
     fill.SetFillMethod(platform::UiImage::FillMethod::Horizontal);
     fill.SetRaycastTarget(false);

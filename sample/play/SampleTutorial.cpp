@@ -3,7 +3,6 @@
 #include "kit/tutorial/QvTutorialButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -19,14 +18,10 @@ using platform::RectTransform;
 
 constexpr std::array<const char*, 2> kLessons{"Tap a target to select it", "Swipe up to throw a ball at it"};
 
-platform::Text& AddLabel(RectTransform& rect, const std::string& words, int size) {
-    auto& label = rect.GetGameObject().AddComponent<platform::Text>();
-    label.SetText(words);
-    label.SetFont(std::string(platform::FontLibrary::kBold));
-    label.SetFontSize(size);
-    label.SetAlignment(platform::TextAnchor::MiddleCenter);
+// A lesson may run to two lines on a narrow phone.
+platform::Text& LessonLabel(RectTransform& rect, const std::string& words, int size, glm::vec4 colour) {
+    platform::Text& label = platform::Text::AddLabel(rect, words, size, colour);
     label.SetWrap(true);
-    label.SetRaycastTarget(false);
     return label;
 }
 
@@ -37,27 +32,25 @@ GameObject& BuildHint(platform::Transform& parent, const char* words) {
     hint.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
     hint.SetSizeDelta({-80.0f, 300.0f});
     hint.SetAnchoredPosition({0.0f, 120.0f});
-    auto& band = hint.GetGameObject().AddComponent<platform::UiImage>();
-    band.SetColour({0.08f, 0.1f, 0.16f, 0.82f});
+    platform::UiImage::AddTo(hint, {}, {0.08f, 0.1f, 0.16f, 0.82f});
 
     auto& text = RectTransform::Create("Text", &hint.GetTransform());
     text.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     text.SetSizeDelta({-60.0f, -130.0f});
     text.SetAnchoredPosition({0.0f, -50.0f});
-    AddLabel(text, words, 60).SetColour({1.0f, 1.0f, 1.0f, 1.0f});
+    LessonLabel(text, words, 60, {1.0f, 1.0f, 1.0f, 1.0f});
 
     auto& next = RectTransform::Create("TutorialNextButton", &hint.GetTransform());
     next.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     next.SetSizeDelta({320.0f, 100.0f});
     next.SetAnchoredPosition({0.0f, -75.0f});
-    auto& face = next.GetGameObject().AddComponent<platform::UiImage>();
-    face.SetColour({0.98f, 0.76f, 0.2f, 1.0f});
+    platform::UiImage::AddTo(next, {}, {0.98f, 0.76f, 0.2f, 1.0f});
     next.GetGameObject().AddComponent<platform::Button>();
     next.GetGameObject().AddComponent<Quorvel::Tutorial::QvTutorialButton>().buttonAction =
         Quorvel::Tutorial::ButtonAction::Next;
     auto& label = RectTransform::Create("Label", &next.GetTransform());
     label.Stretch();
-    AddLabel(label, "Next", 52).SetColour({0.15f, 0.1f, 0.05f, 1.0f});
+    LessonLabel(label, "Next", 52, {0.15f, 0.1f, 0.05f, 1.0f});
 
     hint.GetGameObject().SetActive(false);
     return hint.GetGameObject();
