@@ -11,6 +11,7 @@
 #include "characters/ui/QvCharacterButtons.h"
 #include "characters/ui/QvCharacterSelectionPanel.h"
 #include "characters/ui/QvCharacterSelectionTabs.h"
+#include "characters/ui/QvSelectionElementBuilder.h"
 #include "characters/ui/QvUnlockButton.h"
 #include "kit/selection/QvSelectableObject.h"
 #include "kit/selection/QvSelectionObjects.h"
@@ -121,26 +122,10 @@ public:
     }
 };
 
-/// A list element: a face with the picture, and a gold bar under it while it is what the screen
-/// shows. The element's own object is the control, so a press by its name reaches it.
-template <class Element, class LoadButton>
-Element& BuildElement(platform::RectTransform& rect, const platform::Sprite& icon) {
-    auto& face = Button(rect, {60, 70, 100, 255});
-    auto& picture = Image(Fill("Icon", rect.GetTransform(), 14.0f), icon);
-    picture.SetRaycastTarget(false);
-    auto& bar = Rect("Highlight", rect.GetTransform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {150.0f, 16.0f});
-    Image(bar, art::RoundedRect({255, 210, 64, 255}, {200, 150, 30, 255})).SetRaycastTarget(false);
-    bar.GetGameObject().SetActive(false);
-    auto& load = rect.GetGameObject().AddComponent<LoadButton>();
-    load.button = face;
-    auto& objects = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectionObjects>();
-    objects.selectionObjects.push_back(bar.GetGameObject());
-    auto& selectable = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectableObject>();
-    selectable.selectionObjects = objects;
-    auto& element = rect.GetGameObject().AddComponent<Element>();
-    element.iconImg = picture;
-    element.selectableObject = selectable;
-    return element;
+/// The shop's list elements: a face with the picture, and a gold bar under it while it is what the
+/// screen shows.
+QvSelectionElementLook ElementLook() {
+    return {ButtonFace({60, 70, 100, 255}), 14.0f, art::RoundedRect({255, 210, 64, 255}, {200, 150, 30, 255}), {150.0f, 16.0f}};
 }
 
 /// Buy buttons of the shop: a price in points pays at once; advertisements to watch run the
@@ -330,7 +315,7 @@ void RegisterCharacterTemplates(platform::Engine& engine) {
     templates.Register(std::string(kAddonElementTemplate), [](GameObject& root) {
         auto& rect = root.AddComponent<platform::RectTransform>();
         rect.SetSizeDelta({190.0f, 190.0f});
-        BuildElement<QvCharacterAddonSelectionTabElement, QvLoadCharacterAddonButton>(rect, {});
+        BuildSelectionElement<QvCharacterAddonSelectionTabElement, QvLoadCharacterAddonButton>(rect, {}, ElementLook());
     });
 }
 
@@ -395,7 +380,8 @@ void BuildCharacterSelection(platform::Transform& canvas, float top, float botto
             for (QvCharacterDataSo* character : Library().Characters()) {
                 auto& elementRect = Rect("Character:" + std::to_string(character->CharacterData.Id), list.GetTransform(), kTopLeft, kTopLeft,
                                          {0, 0}, {190.0f, 190.0f});
-                auto& element = BuildElement<QvCharacterSelectionTabElement, QvLoadCharacterButton>(elementRect, character->CharacterData.Icon);
+                auto& element = BuildSelectionElement<QvCharacterSelectionTabElement, QvLoadCharacterButton>(
+                    elementRect, character->CharacterData.Icon, ElementLook());
                 element.data = character;
                 elementRect.GetGameObject().GetComponent<QvLoadCharacterButton>()->SetCharacterDataToLoad(character);
             }

@@ -36,13 +36,14 @@ platform::Text& ChildLabel(platform::Transform& parent, const std::string& text,
     return Label(Fill("Label", parent), text, size, colour);
 }
 
-platform::Button& Button(platform::RectTransform& rect, glm::u8vec4 colour) {
+platform::Sprite ButtonFace(glm::u8vec4 colour) {
     glm::u8vec4 border{static_cast<std::uint8_t>(colour.r * 0.6f), static_cast<std::uint8_t>(colour.g * 0.6f),
                        static_cast<std::uint8_t>(colour.b * 0.6f), 255};
-    auto& face = Image(rect, art::RoundedRect(colour, border));
-    auto& button = rect.GetGameObject().AddComponent<platform::Button>();
-    button.SetTargetGraphic(face);
-    return button;
+    return art::RoundedRect(colour, border);
+}
+
+platform::Button& Button(platform::RectTransform& rect, glm::u8vec4 colour) {
+    return platform::Button::AddWithFace(rect, ButtonFace(colour));
 }
 
 }  // namespace tarnhold::content::widgets

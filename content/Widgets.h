@@ -34,6 +34,8 @@ platform::Text& OutlinedLabel(platform::RectTransform& rect, const std::string& 
                               platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
 /// A label filling a new child of `parent`.
 platform::Text& ChildLabel(platform::Transform& parent, const std::string& text, int size, glm::vec4 colour = glm::vec4(1.0f));
+/// The rounded face of a button of `colour`, with a darker rim.
+platform::Sprite ButtonFace(glm::u8vec4 colour);
 /// A button face of the given colour with a Button on the same object.
 platform::Button& Button(platform::RectTransform& rect, glm::u8vec4 colour);
 

@@ -85,9 +85,7 @@ platform::Text& Label(platform::RectTransform& rect, const std::string& text, in
 }
 
 platform::Button& Button(platform::RectTransform& rect, glm::u8vec4 colour, const std::string& caption, int captionSize) {
-    auto& face = Image(rect, RoundedRect(colour));
-    auto& button = rect.GetGameObject().AddComponent<platform::Button>();
-    button.SetTargetGraphic(face);
+    auto& button = platform::Button::AddWithFace(rect, RoundedRect(colour));
     if (!caption.empty()) Label(Fill("Caption", rect.GetTransform()), caption, captionSize);
     return button;
 }

@@ -43,9 +43,7 @@ template <class T>
 T& FrameworkButton(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size, const LeaderboardArt& art,
                    glm::vec4 colour, const std::string& caption, int fontSize = 56) {
     auto& rect = Rect(name, parent, kTop, kCentre, position, size);
-    auto& face = Image(rect, art.button, colour);
-    auto& button = rect.GetGameObject().AddComponent<platform::Button>();
-    button.SetTargetGraphic(face);
+    platform::Button::AddWithFace(rect, art.button, colour);
     auto& labelRect = RectTransform::Create("Label", &rect.GetTransform());
     labelRect.Stretch();
     Label(labelRect, caption, fontSize);
@@ -94,9 +92,7 @@ platform::Ref<QvUserData> BuildProfile(Transform& parent, const LeaderboardArt& 
 
     Label(Rect("NameCaption", c, kTop, kTop, {0.0f, 190.0f}, {860.0f, 70.0f}), "NAME (LETTERS ONLY)", 44, kDark);
     auto& fieldRect = Rect("UsernameInput", c, kTop, kTop, {0.0f, 270.0f}, {860.0f, 130.0f});
-    auto& fieldFace = Image(fieldRect, art.button, glm::vec4(1.0f));
-    auto& fieldButton = fieldRect.GetGameObject().AddComponent<platform::Button>();
-    fieldButton.SetTargetGraphic(fieldFace);
+    platform::Button::AddWithFace(fieldRect, art.button);
     auto& fieldLabel = Rect("Text", fieldRect.GetTransform(), kCentre, kCentre, {0.0f, 0.0f}, {820.0f, 120.0f});
     auto& field = fieldRect.GetGameObject().AddComponent<platform::TextField>();
     field.label = Label(fieldLabel, "", 60, kDark, platform::TextAnchor::MiddleLeft);

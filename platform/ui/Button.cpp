@@ -3,11 +3,19 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace platform {
+
+Button& Button::AddWithFace(RectTransform& rect, Sprite face, glm::vec4 colour) {
+    UiImage& image = UiImage::AddTo(rect, std::move(face), colour);
+    Button& button = rect.GetGameObject().AddComponent<Button>();
+    button.SetTargetGraphic(image);
+    return button;
+}
 
 Button::ListenerId Button::AddListener(std::function<void()> listener) {
     const ListenerId id = m_nextId++;

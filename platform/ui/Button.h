@@ -23,6 +23,10 @@ class Button : public Component {
 public:
     using ListenerId = std::uint32_t;
 
+    /// A new button on `rect`'s object with its face: an image of `face` tinted by `colour`
+    /// (UiImage::AddTo), the graphic that shows the pressed and disabled looks.
+    static Button& AddWithFace(RectTransform& rect, Sprite face, glm::vec4 colour = glm::vec4(1.0f));
+
     /// Adds a click listener; the id removes it again. Listeners run in the order added.
     ListenerId AddListener(std::function<void()> listener);
     /// False when no listener has that id (removed already, or never added).

@@ -4,6 +4,7 @@
 #include "characters/manager/QvCharacterManager.h"
 #include "characters/ui/QvCharacterButtons.h"
 #include "characters/ui/QvCharacterSelectionTabs.h"
+#include "characters/ui/QvSelectionElementBuilder.h"
 #include "characters/ui/QvUnlockButton.h"
 #include "framework/events/IQvEventListener.h"
 #include "framework/events/QvCharacterManagerEvent.h"
@@ -11,8 +12,6 @@
 #include "kit/flow/QvFlowButtons.h"
 #include "kit/flow/QvGameManager.h"
 #include "kit/flow/QvPoints.h"
-#include "kit/selection/QvSelectableObject.h"
-#include "kit/selection/QvSelectionObjects.h"
 #include "kit/ui/QvCostText.h"
 #include "kit/ui/QvLevelInfo.h"
 #include "kit/ui/QvMainMenu.h"
@@ -60,34 +59,19 @@ private:
 };
 
 // One character to choose: a press loads it (the screen shows it, highlighted); the buy or select
-// button below then acts on the loaded one. The element's own object is the control.
+// button below then acts on the loaded one. Its price stands under it while it is locked.
 void BuildCharacterElement(platform::Transform& row, QvCharacterDataSo& character, float x) {
     auto& rect = Rect("Character:" + std::to_string(character.CharacterData.Id), row, kTopCentre, kTopCentre, {x, 0.0f},
                       {kElementSide, kElementSide});
-    auto& face = Button(rect, {52, 62, 104, 255}, "");
-    auto& icon = Image(Fill("Icon", rect.GetTransform(), 26.0f), character.CharacterData.Icon);
-    icon.SetRaycastTarget(false);
-    // The kit's selection highlight: a gold bar shown while the element is the loaded character.
-    auto& bar = Rect("Highlight", rect.GetTransform(), kBottomCentre, kBottomCentre, {0.0f, 0.0f}, {170.0f, 20.0f});
-    Image(bar, RoundedRect({255, 210, 64, 255})).SetRaycastTarget(false);
-    bar.GetGameObject().SetActive(false);
-    auto& objects = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectionObjects>();
-    objects.selectionObjects.push_back(bar.GetGameObject());
-    auto& selectable = rect.GetGameObject().AddComponent<Quorvel::Selection::QvSelectableObject>();
-    selectable.selectionObjects = objects;
+    const QvSelectionElementLook look{RoundedRect({52, 62, 104, 255}), 26.0f, RoundedRect({255, 210, 64, 255}), {170.0f, 20.0f}};
+    auto& element = BuildSelectionElement<QvCharacterSelectionTabElement, QvLoadCharacterButton>(rect, character.CharacterData.Icon, look);
+    element.data = &character;
+    rect.GetGameObject().GetComponent<QvLoadCharacterButton>()->SetCharacterDataToLoad(&character);
 
     auto& price = Label(Rect("Price", rect.GetTransform(), kBottomCentre, kTopCentre, {0.0f, 14.0f}, {kElementSide, 56.0f}), "", 40);
     auto& tag = price.GetGameObject().AddComponent<PriceTag>();
     tag.character = &character;
     tag.label = price;
-
-    auto& load = rect.GetGameObject().AddComponent<QvLoadCharacterButton>();
-    load.button = face;
-    load.SetCharacterDataToLoad(&character);
-    auto& element = rect.GetGameObject().AddComponent<QvCharacterSelectionTabElement>();
-    element.selectableObject = selectable;
-    element.iconImg = icon;
-    element.data = &character;
 }
 
 // The character manager reads the definitions when it starts, so this is where they come from.
