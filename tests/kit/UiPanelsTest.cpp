@@ -86,6 +86,13 @@ TEST_F(UiPanelsTest, PanelCallbacksFollowShowingAndHiding) {
     panel.EnablePanel();
     panel.EnablePanel();  // already open: nothing more to announce
     EXPECT_EQ(shown, 2);
+
+    // An open panel that goes away announces its hiding too. Gone here, before the counters the
+    // callbacks write to: left to the engine's teardown, it would write to this finished frame.
+    platform::Destroy(panel.GetGameObject());
+    engine.Step(kFrame);
+    EXPECT_EQ(hidden, 3);
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(UiPanelsTest, ActionJustBeforeDisablingRunsOnceBeforeTheHide) {
