@@ -3,7 +3,9 @@
 
 #include "SampleTestSupport.h"
 
+#include "framework/events/QvLevelStateEvent.h"
 #include "kit/flow/QvGameManager.h"
+#include "platform/log/Log.h"
 #include "kit/tutorial/QvTutorialButton.h"
 #include "sample/play/PlayerControls.h"
 #include "sample/play/SampleTemplates.h"
@@ -64,6 +66,38 @@ TEST_F(SampleLevelTest, TheLevelLoadedAgainAfterALossStartsAfresh) {
     StepSeconds(2.0f);
     EXPECT_LT(first->GetTransform().GetPosition().z, startZ - 1.5f) << "the surface was baked again and it walks";
     EXPECT_EQ(sample::DumpTargets().size(), again.StandingTargets().size());
+}
+
+// Home after a loss loads the level again with its home screen. The lost level's objects are
+// destroyed at once but leave the bus only at the frame's end: a press of the new home screen's
+// Play in between is the new level's alone, and the old level manager, on its way out, starts
+// nothing and decides nothing for the run.
+TEST_F(SampleLevelTest, PlayPressedWhileTheLevelIsLoadedAgainStartsOnlyTheNewLevel) {
+    sample::LevelPlay& lost = Load(2);
+    ASSERT_TRUE(StepUntil([&] { return lost.GetOutcome() != Outcome::None; }, 60.0f));
+    platform::Ref<Quorvel::Flow::QvLevelManager> old = levels;
+    int progress = 0;
+    struct ProgressCount : Quorvel::Events::IQvEventListener<Quorvel::Events::QvLevelStateEvent> {
+        int& count;
+        explicit ProgressCount(int& c) : count(c) { Quorvel::Events::QvEventStartListening<Quorvel::Events::QvLevelStateEvent>(this); }
+        ~ProgressCount() override { Quorvel::Events::QvEventStopListening<Quorvel::Events::QvLevelStateEvent>(this); }
+        void OnQvEvent(Quorvel::Events::QvLevelStateEvent e) override { count += e.State == QvLevelState::Progress; }
+    } heard(progress);
+
+    platform::CaptureLog log;
+    Quorvel::Flow::QvLevelManager::ForceHomeScreen = true;  // as Home asks
+    Open(2);
+    ASSERT_FALSE(old) << "the lost level went with the load";
+    platform::GameObject* play = engine.FindObjectByName("PlayButton");
+    ASSERT_TRUE(play && play->IsActiveInHierarchy()) << "the new home screen is up";
+    ASSERT_TRUE(play->GetComponent<platform::Button>()->Click());
+
+    ASSERT_TRUE(StepUntil([&] { return this->play->HasBegun(); }, 10.0f));
+    StepSeconds(3.0f);
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "StartRoutine")) << "no routine was started on the level going away";
+    EXPECT_EQ(progress, 1) << "the new level went into play once";
+    EXPECT_EQ(levels->LevelState(), QvLevelState::Progress);
+    EXPECT_EQ(engine.FindObjectsOfType<Quorvel::Flow::QvLevelManager>().size(), 1u);
 }
 
 TEST_F(SampleLevelTest, EveryTargetDownCompletesTheLevelOnce) {
