@@ -9,6 +9,7 @@
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
+#include "DetourObstacleAvoidance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kMaxPathPolys = 256;  // the crowd's corridors hold this many polygons
 constexpr int kMaxCorners = 64;
-constexpr std::uint32_t kNoSlot = UINT32_MAX;
 constexpr unsigned char kSteeringFlags =
     DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 // An agent joins at the mesh point nearest to where it stands, within this many metres around.
@@ -377,9 +377,17 @@ bool NavigationWorld::BuildCrowd(int capacity) {
         p.adaptiveDepth = depth[q];
         crowd->setObstacleAvoidanceParams(q, &p);
     }
+    if (!m_avoidance) {
+        m_avoidance.reset(dtAllocObstacleAvoidanceQuery());
+        if (!m_avoidance || !m_avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) {
+            m_avoidance.reset();
+            Log::Error("Navigation: could not set up obstacle avoidance");
+            return false;
+        }
+    }
     m_crowd = std::move(crowd);
     m_crowdCapacity = capacity;
-    m_slotOfCrowdIndex.assign(std::size_t(capacity), kNoSlot);
+    m_slotOfCrowdIndex.assign(std::size_t(capacity), kNoSlotIndex);
     for (std::uint32_t i = 0; i < m_slots.size(); ++i)
         if (m_slots[i].used) Join(i);
     return true;
@@ -484,7 +492,7 @@ void NavigationWorld::Leave(AgentSlot& slot) {
     if (slot.crowdIndex < 0) return;
     slot.position = ToVec(m_crowd->getAgent(slot.crowdIndex)->npos);
     m_crowd->removeAgent(slot.crowdIndex);
-    m_slotOfCrowdIndex[std::size_t(slot.crowdIndex)] = kNoSlot;
+    m_slotOfCrowdIndex[std::size_t(slot.crowdIndex)] = kNoSlotIndex;
     slot.crowdIndex = -1;
     slot.resting = false;
     slot.wake = false;
@@ -603,6 +611,13 @@ bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destin
         Log::Warning("Navigation: {} was given a destination that is not finite",
                      slot->owner ? slot->owner->Describe() : std::string("agent"));
         return false;
+    }
+    // Units chasing a target ask for their destination every physics step, mostly the same point
+    // (a tower, a unit standing to fight): that needs no new snap to the mesh.
+    if (slot->hasDestination && slot->snapped && !slot->failed && !slot->deferred && !slot->stopped &&
+        slot->crowdIndex >= 0 && destination == slot->destination) {
+        const dtCrowdAgent* agent = m_crowd->getAgent(slot->crowdIndex);
+        if (slot->pending || agent->targetState == DT_CROWDAGENT_TARGET_VALID || Waiting(agent->targetState)) return true;
     }
     slot->destination = destination;
     slot->hasDestination = true;
@@ -728,6 +743,12 @@ void NavigationWorld::Queue(std::uint32_t slotIndex) {
     if (slot.pending) return;
     slot.pending = true;
     m_pathQueue.push_back(Handle{slotIndex, slot.generation});
+}
+
+void NavigationWorld::ContinuePath(std::uint32_t slotIndex) {
+    const AgentSlot& slot = m_slots[slotIndex];
+    if (slot.pending || slot.stopped || !slot.hasDestination || slot.failed) return;
+    Queue(slotIndex);
 }
 
 void NavigationWorld::WalkStraight(AgentSlot& slot) {
@@ -951,7 +972,7 @@ void NavigationWorld::ReorderCrowd() {
     // the next round sorts instead.
     m_order.clear();
     for (int i = 0; i < m_crowdCapacity; ++i) {
-        if (m_slotOfCrowdIndex[std::size_t(i)] == kNoSlot) continue;
+        if (m_slotOfCrowdIndex[std::size_t(i)] == kNoSlotIndex) continue;
         const dtCrowdAgent& agent = *m_crowd->getAgent(i);
         if (agent.state == DT_CROWDAGENT_STATE_OFFMESH) return;
         auto cell = [](float offset) {
@@ -1053,7 +1074,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         m_sinceReorder = 0.0f;
         ReorderCrowd();
     }
-    m_crowd->update(deltaTime, nullptr);
+    StepCrowd(deltaTime);
 
     // In the crowd's order, which is the order of where the agents stand: the records and their
     // neighbours' are read one after the other.
@@ -1061,7 +1082,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
     for (std::size_t i = 0; i < places; ++i) {
         if (i + kPrefetchAhead < places) prefetchSlot(m_slotOfCrowdIndex[i + kPrefetchAhead]);
         const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
-        if (slotIndex == kNoSlot) continue;
+        if (slotIndex == kNoSlotIndex) continue;
         AgentSlot& slot = m_slots[slotIndex];
         if (slot.resting) continue;  // a resting agent did not move
         UpdateAvoidance(slot);
@@ -1072,7 +1093,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         for (int n = 0; n < agent->nneis; ++n) {
             const int other = agent->neis[n].idx;
             std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
-            if (otherSlot == kNoSlot || !m_slots[otherSlot].resting) continue;
+            if (otherSlot == kNoSlotIndex || !m_slots[otherSlot].resting) continue;
             if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
         }
     }
@@ -1080,7 +1101,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
     // neighbours, and no resting one is judged on the stale neighbours it went to rest with.
     for (std::size_t i = 0; i < places; ++i) {
         const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
-        if (slotIndex == kNoSlot) continue;
+        if (slotIndex == kNoSlotIndex) continue;
         AgentSlot& slot = m_slots[slotIndex];
         if (slot.resting) {
             if (slot.wake) Wake(slot);

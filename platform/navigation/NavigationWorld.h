@@ -45,7 +45,9 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
+class dtObstacleAvoidanceQuery;
 struct dtCrowdAgent;
+struct dtCrowdNeighbour;
 
 namespace platform {
 
@@ -232,7 +234,9 @@ private:
         void operator()(dtNavMesh* p) const;
         void operator()(dtNavMeshQuery* p) const;
         void operator()(dtCrowd* p) const;
+        void operator()(dtObstacleAvoidanceQuery* p) const;
     };
+    static constexpr std::uint32_t kNoSlotIndex = UINT32_MAX;
 
     AgentSlot* Find(Handle agent);
     const AgentSlot* Find(Handle agent) const;
@@ -242,11 +246,17 @@ private:
     void Leave(AgentSlot& slot);
     void Queue(std::uint32_t slotIndex);
     void PlanPath(std::uint32_t slotIndex);
+    /// A path that ends short of the destination is planned on from where the agent stands.
+    void ContinuePath(std::uint32_t slotIndex);
     void WalkStraight(AgentSlot& slot);
     void ApplyParams(AgentSlot& slot);
     void UpdateAvoidance(AgentSlot& slot);
     float QueryRange(const dtCrowdAgent& agent) const;
     void ReorderCrowd();
+    // The crowd's update (CrowdStep.cpp).
+    void StepCrowd(float deltaTime);
+    void BuildNeighbourGrid();
+    int FindNeighbours(int self, const float* pos, float halfHeight, float range, dtCrowdNeighbour* result) const;
     bool CanRest(const AgentSlot& slot) const;
     void Rest(AgentSlot& slot);
     void Wake(AgentSlot& slot);
@@ -279,6 +289,28 @@ private:
     std::vector<int> m_sourceOf;
     std::vector<int> m_newIndexOf;
     std::unique_ptr<dtCrowdAgent> m_spare;
+
+    // The neighbour grid of StepCrowd: entries sorted by cell, m_gridStart[c] the first of cell c;
+    // then the bodies by crowd index for the collision passes. Kept between updates.
+    struct GridEntry {
+        float x, y, z, halfHeight;
+        int index;
+    };
+    struct Body {
+        float x, z, radius;
+    };
+    std::unique_ptr<dtObstacleAvoidanceQuery, Deleters> m_avoidance;
+    float m_gridCell = 1.0f;
+    int m_gridWidth = 0;
+    int m_gridDepth = 0;
+    std::vector<int> m_gridStart;
+    std::vector<int> m_gridFill;
+    std::vector<GridEntry> m_gridEntries;
+    std::vector<int> m_cellOf;
+    std::vector<unsigned char> m_moved;
+    std::vector<Body> m_bodies;
+    std::vector<unsigned char> m_avoided;  // sampled avoidance in the last update
+    unsigned m_crowdSteps = 0;
 
     std::vector<AgentSlot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;

@@ -98,4 +98,87 @@ INSTANTIATE_TEST_SUITE_P(Ways, CrossingColumns,
                                            Crossing{"HeadOn", 180.0f}),
                          [](const ::testing::TestParamInfo<Crossing>& info) { return std::string(info.param.name); });
 
+// Two armies of 200 meet as in a battle: each unit heads for the far side until an enemy comes
+// within its awareness, then for the nearest enemy, which it keeps; within reach it stands and
+// "fights", out of reach it walks on. The rear ranks walk into their own halted front and jostle
+// there, which is where a battle's crowd spends its time, and bodies must keep apart in that jam too.
+TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) {
+    constexpr int kArmyFiles = 20, kArmyRanks = 10;
+    constexpr float kAwareness = 5.5f, kReach = 2.2f, kFront = 4.0f;
+    Engine engine;
+    NavigationWorld& world = engine.AddService<NavigationWorld>();
+    world.AddGroundRectangle({-30, -30}, {30, 30});
+    NavMeshBuildSettings settings;
+    settings.maxAgents = 2 * kArmyFiles * kArmyRanks;
+    ASSERT_TRUE(world.Bake(settings));
+
+    struct Soldier {
+        NavMeshAgent* agent;
+        int side;
+        int target = -1;
+    };
+    std::vector<Soldier> soldiers;
+    for (int side = 0; side < 2; ++side) {
+        const float toward = side == 0 ? 1.0f : -1.0f;
+        for (int rank = 0; rank < kArmyRanks; ++rank) {
+            for (int file = 0; file < kArmyFiles; ++file) {
+                const float x = (float(file) - float(kArmyFiles - 1) * 0.5f) * kSpacing;
+                const float z = -toward * (kFront + float(rank) * kSpacing);
+                GameObject& go = GameObject::Create("Unit");
+                go.GetTransform().SetPosition({x, 0, z});
+                NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+                agent.radius = kRadius;
+                agent.speed = kSpeed;
+                ASSERT_TRUE(agent.SetDestination({x, 0, toward * 25.0f}));
+                soldiers.push_back({&agent, side});
+            }
+        }
+    }
+
+    float deepestWalking = 0.0f;
+    std::string where;
+    int fighting = 0;
+    for (int frame = 0; frame < int(8.0f / kFrame); ++frame) {
+        std::vector<glm::vec2> at(soldiers.size());
+        for (std::size_t a = 0; a < soldiers.size(); ++a) at[a] = Flat(soldiers[a].agent->GetTransform().GetPosition());
+        fighting = 0;
+        for (std::size_t a = 0; a < soldiers.size(); ++a) {
+            Soldier& s = soldiers[a];
+            if (s.target < 0) {
+                float nearest = kAwareness;
+                for (std::size_t b = 0; b < soldiers.size(); ++b) {
+                    if (soldiers[b].side == s.side) continue;
+                    const float d = glm::distance(at[a], at[b]);
+                    if (d < nearest) {
+                        nearest = d;
+                        s.target = int(b);
+                    }
+                }
+            }
+            if (s.target < 0) continue;
+            const glm::vec2 enemy = at[std::size_t(s.target)];
+            s.agent->SetDestination({enemy.x, 0, enemy.y});
+            const bool inReach = glm::distance(at[a], enemy) < kReach;
+            s.agent->SetStopped(inReach);
+            fighting += inReach;
+        }
+        engine.Step(kFrame);
+        for (std::size_t a = 0; a < soldiers.size(); ++a) {
+            if (soldiers[a].agent->IsStopped()) continue;
+            const glm::vec2 p = Flat(soldiers[a].agent->GetTransform().GetPosition());
+            for (std::size_t b = 0; b < soldiers.size(); ++b) {
+                if (b == a) continue;
+                const float overlap = 2.0f * kRadius - glm::distance(p, Flat(soldiers[b].agent->GetTransform().GetPosition()));
+                if (overlap > deepestWalking) {
+                    deepestWalking = overlap;
+                    where = "units " + std::to_string(a) + " and " + std::to_string(b) + " at frame " + std::to_string(frame);
+                }
+            }
+        }
+    }
+    // The armies did meet and fight along the whole front.
+    EXPECT_GE(fighting, kArmyFiles);
+    EXPECT_LE(deepestWalking, kRadius * 0.25f) << where;
+}
+
 }  // namespace
