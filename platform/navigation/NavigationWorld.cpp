@@ -367,8 +367,10 @@ bool NavigationWorld::BuildCrowd(int capacity) {
         Log::Error("Navigation: could not set up a crowd of {} agents", capacity);
         return false;
     }
-    // Avoidance qualities 0..3, from few velocity samples to many.
-    const unsigned char divs[] = {5, 5, 7, 7}, rings[] = {2, 2, 2, 3}, depth[] = {1, 2, 3, 3};
+    // Avoidance qualities 0..3, from few velocity samples to many. The default (2) refines its
+    // best sample once: the sampling of the walkers jammed behind a melee is most of a large
+    // battle's cost, and a third round hardly kept their bodies further apart.
+    const unsigned char divs[] = {5, 5, 7, 7}, rings[] = {2, 2, 2, 3}, depth[] = {1, 2, 2, 3};
     for (int q = 0; q < 4; ++q) {
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
         p.velBias = 0.5f;
