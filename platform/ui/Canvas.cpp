@@ -10,6 +10,35 @@
 
 namespace platform {
 
+namespace {
+std::uint64_t s_nextSerial = 0;
+}  // namespace
+
+Canvas::Canvas() : m_serial(s_nextSerial++) {}
+
+std::vector<Canvas*>& Canvas::EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+
+// A handful of canvases: kept in creation order by inserting in place.
+void Canvas::OnEnable() {
+    if (m_listed) return;
+    std::vector<Canvas*>& list = EnabledList();
+    auto at = std::upper_bound(list.begin(), list.end(), m_serial,
+                               [](std::uint64_t serial, const Canvas* c) { return serial < c->m_serial; });
+    list.insert(at, this);
+    m_listed = true;
+}
+
+void Canvas::OnDisable() {
+    if (!m_listed) return;
+    std::erase(EnabledList(), this);
+    m_listed = false;
+}
+
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
 }

@@ -7,6 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
 /// The root of an interface hierarchy, drawn over the 3D scene (screen-space overlay). Canvases
@@ -15,10 +18,19 @@ namespace platform {
 /// of the outer one. Needs a RectTransform on the same object (RectTransform::Create).
 class Canvas : public Component {
 public:
+    Canvas();
+
+    /// The canvases enabled on active objects, in creation order (main thread only). The interface
+    /// finds its roots here every frame instead of searching every object of the scene, which at
+    /// thousands of units cost more than drawing the interface itself.
+    static const std::vector<Canvas*>& Enabled();
+
     int GetSortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
     /// Gives the object a RectTransform when it has none, so its children can lay out against it.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     /// Screen pixels per canvas unit: from the CanvasScaler on the same object, else 1.
     float ScaleFactor() const;
     /// The camera a camera-bound canvas would use. Kept for the scenes that assign one; overlay
@@ -27,8 +39,12 @@ public:
     void SetWorldCamera(Ref<Component> camera) { m_worldCamera = camera; }
 
 private:
+    static std::vector<Canvas*>& EnabledList();
+
     int m_sortingOrder = 0;
     Ref<Component> m_worldCamera;
+    std::uint64_t m_serial;  ///< creation order
+    bool m_listed = false;
 };
 
 /// Fits a canvas to the screen. ScaleWithScreenSize (the default) scales by

@@ -32,13 +32,15 @@ void UiSystem::Collect() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return;
 
-    // Collected at least twice a frame (pointer, then drawing): the buffers are kept.
-    engine->FindObjectsOfType(m_canvases);
-    std::erase_if(m_canvases, [](const Canvas* canvas) {
-        if (!canvas->IsEnabled()) return true;
+    // Collected at least twice a frame (pointer, then drawing): the buffers are kept. A destroyed
+    // canvas stays listed until the end of its frame, so it is skipped here.
+    m_canvases.clear();
+    for (Canvas* canvas : Canvas::Enabled()) {
+        if (!canvas->IsAlive() || !canvas->GetGameObject().IsAlive()) continue;
         const Transform* parent = canvas->GetTransform().GetParent();
-        return parent && parent->GetGameObject().GetComponentInParent<Canvas>();  // drawn by the outer one
-    });
+        if (parent && parent->GetGameObject().GetComponentInParent<Canvas>()) continue;  // drawn by the outer one
+        m_canvases.push_back(canvas);
+    }
     // Insertion sort: stable like before, and without the buffer std::stable_sort asks for (there
     // are a handful of canvases).
     for (std::size_t i = 1; i < m_canvases.size(); ++i)

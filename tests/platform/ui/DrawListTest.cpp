@@ -71,6 +71,35 @@ TEST_F(DrawListTest, CanvasesDrawBySortingOrderAndEqualOrdersInCreationOrder) {
     }
 }
 
+TEST_F(DrawListTest, CanvasesLeaveWhenOffOrDestroyedAndComeBackInTheirCreationPlace) {
+    // Equal orders: the fixture's canvas (x = 1), then A (x = 2), B (x = 3), C (x = 4).
+    auto canvasWithImage = [&](const char* name, float x) -> GameObject& {
+        GameObject& canvas = GameObject::Create(name);
+        canvas.AddComponent<Canvas>();
+        MakeImage(std::string(name) + "Image", canvas.GetTransform(), {x, 0}, {1, 1});
+        return canvas;
+    };
+    MakeImage("Root", root, {1, 0}, {1, 1});
+    GameObject& a = canvasWithImage("A", 2);
+    GameObject& b = canvasWithImage("B", 3);
+    GameObject& c = canvasWithImage("C", 4);
+    auto drawn = [&] {
+        const UiDrawList list = Build();
+        std::vector<float> order;
+        for (std::size_t i = 0; i < list.vertices.size(); i += 4) order.push_back(list.vertices[i].position.x);
+        return order;
+    };
+    a.GetComponent<Canvas>()->SetEnabled(false);
+    b.SetActive(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{1, 4}));
+    b.SetActive(true);  // back before A, after the fixture's: where it was made
+    EXPECT_EQ(drawn(), (std::vector<float>{1, 3, 4}));
+    a.GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(drawn(), (std::vector<float>{1, 2, 3, 4}));
+    Destroy(c);  // gone at once, though freed only at the end of the frame
+    EXPECT_EQ(drawn(), (std::vector<float>{1, 2, 3}));
+}
+
 TEST_F(DrawListTest, CanvasGroupAlphaMultipliesThroughChildren) {
     RectTransform& outer = Element("Outer", root, {0, 0}, {100, 100});
     outer.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
