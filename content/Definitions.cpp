@@ -7,16 +7,38 @@
 #include "levels/LevelSo.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-// The renderer knows nothing of files; its configuration reads as a plain record here.
+// The renderer knows nothing of files; its configuration reads as a plain record here, the mesh
+// detail by name.
 namespace platform {
+namespace {
+constexpr std::array<std::pair<MeshDetail, const char*>, 3> kMeshDetailNames{
+    {{MeshDetail::High, "high"}, {MeshDetail::Medium, "medium"}, {MeshDetail::Low, "low"}}};
+}  // namespace
+
+void to_json(JsonValue& json, const MeshDetail& detail) {
+    for (const auto& [value, name] : kMeshDetailNames)
+        if (value == detail) json = name;
+}
+
+void from_json(const JsonValue& json, MeshDetail& detail) {
+    if (json.is_string())
+        for (const auto& [value, name] : kMeshDetailNames)
+            if (json.get<std::string>() == name) {
+                detail = value;
+                return;
+            }
+    json_detail::FailExpected("\"high\", \"medium\" or \"low\"", json);
+}
+
 TARNHOLD_JSON_RECORD_NON_INTRUSIVE(RenderPipelineSettings, name, msaaSamples, renderScale, particleBudget, outlineScale,
-                                   bloomDivisor)
+                                   bloomDivisor, meshDetail)
 }  // namespace platform
 
 namespace tarnhold::content {

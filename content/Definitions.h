@@ -90,8 +90,8 @@ struct RenderPipelineAssets {
 
 /// Reads kRenderPipelinesFile: an object with "low", "medium" and "high", each a configuration
 /// (name, msaaSamples 1/2/4/8, renderScale 0.25..2, particleBudget >= 0, outlineScale 0..4,
-/// bloomDivisor 2..8; an absent member keeps RenderPipelineSettings' default). A profile that is
-/// missing or has a bad member stays unset.
+/// bloomDivisor 2..8, meshDetail "high", "medium" or "low"; an absent member keeps
+/// RenderPipelineSettings' default). A profile that is missing or has a bad member stays unset.
 RenderPipelineAssets LoadRenderPipelines(DefinitionReport& report);
 
 }  // namespace tarnhold::content

@@ -5,7 +5,9 @@
 // the field between the two bases.
 //
 // Between two measured frames the battle moves on by one step (not timed), so units walk and
-// animate as in play. Counters: "draw_calls" must be the same at 300 and 3000 units; "build_ms" is
+// animate as in play. Counters: "draw_calls" must be the same at 300 and 3000 units; "triangles"
+// are what the profile's mesh detail hands the rasteriser (its set-up runs on one thread, so at
+// thousands of units they decide the frame); "build_ms" is
 // the processor time the renderer spends gathering, culling, batching and sorting the scene, apart
 // from rasterisation; "overlay_ms" the interface's draw list, built by its own system while the
 // renderer waits; "allocations" the heap allocations of one Render() (interface included);
@@ -128,6 +130,7 @@ void BattleFrame(benchmark::State& state, std::size_t profile) {
     }
     state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
     state.counters["instances"] = static_cast<double>(renderer.InstancesLastFrame());
+    state.counters["triangles"] = static_cast<double>(renderer.TrianglesLastFrame());
     const double frames = std::max<double>(1.0, static_cast<double>(state.iterations()));
     state.counters["build_ms"] = buildSeconds * 1000.0 / frames;
     state.counters["overlay_ms"] = overlaySeconds * 1000.0 / frames;

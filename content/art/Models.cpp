@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 namespace tarnhold::content::art {
 namespace {
 
+using platform::MeshDetail;
 using platform::MeshPart;
 using platform::MeshPtr;
 using platform::Primitives;
@@ -44,7 +46,9 @@ glm::mat4 AtRotated(glm::vec3 position, float degrees, glm::vec3 axis, glm::vec3
 }
 
 // Models are baked once per key and shared; the cache lives for the process like the primitives'.
-MeshPtr Cached(const std::string& key, const std::function<std::vector<MeshPart>()>& build) {
+// `finish` sees a new mesh before anyone else does.
+MeshPtr Cached(const std::string& key, const std::function<std::vector<MeshPart>()>& build,
+               const std::function<void(platform::Mesh&)>& finish = nullptr) {
     static std::mutex mutex;
     static std::map<std::string, MeshPtr> cache;
     std::lock_guard lock(mutex);
@@ -52,8 +56,57 @@ MeshPtr Cached(const std::string& key, const std::function<std::vector<MeshPart>
     if (it != cache.end()) return it->second;
     std::vector<MeshPart> parts = build();
     MeshPtr mesh = Primitives::Combine(parts, key);
+    if (finish) finish(*mesh);
     cache.emplace(key, mesh);
     return mesh;
+}
+
+// The primitives a model is made of, at a detail level. Round parts get fewer segments and rings
+// at the coarser levels: Medium about three quarters, Low what still reads as round on a phone
+// (a unit stands some 25 pixels tall at Low's render scale). Boxes stay boxes; builders may also
+// merge small neighbouring parts at Low (Merged()).
+class Shapes {
+public:
+    explicit Shapes(MeshDetail detail) : m_detail(detail) {}
+    /// Whether neighbouring parts of a colour are drawn as one.
+    bool Merged() const { return m_detail == MeshDetail::Low; }
+
+    MeshPtr Box(const glm::vec3& size) const { return Primitives::Box(size); }
+    MeshPtr Cylinder(float radius, float height, int segments) const {
+        return Primitives::Cylinder(radius, height, Segments(segments));
+    }
+    MeshPtr Cone(float radius, float height, int segments) const { return Primitives::Cone(radius, height, Segments(segments)); }
+    MeshPtr Sphere(float radius, int segments, int rings) const {
+        return Primitives::Sphere(radius, Segments(segments), Rings(rings));
+    }
+    MeshPtr Capsule(float radius, float height, int segments, int rings) const {
+        return Primitives::Capsule(radius, height, Segments(segments), Rings(rings));
+    }
+
+private:
+    int Segments(int authored) const {
+        const float keep = m_detail == MeshDetail::High ? 1.0f : m_detail == MeshDetail::Medium ? 0.75f : 0.6f;
+        return std::max(std::min(authored, 3), static_cast<int>(std::lround(static_cast<float>(authored) * keep)));
+    }
+    // Even counts keep a sphere's halves alike.
+    int Rings(int authored) const {
+        if (m_detail == MeshDetail::High || authored <= 2) return authored;
+        if (m_detail == MeshDetail::Medium) return authored > 4 ? authored - 2 : authored;
+        return authored > 4 ? 4 : 2;
+    }
+    MeshDetail m_detail;
+};
+
+// A model and its coarser versions, baked from one builder; a level that saves nothing draws the
+// finer mesh.
+MeshPtr CachedWithDetail(const std::string& key, const std::function<std::vector<MeshPart>(const Shapes&)>& build) {
+    const MeshPtr medium = Cached(key + " (medium detail)", [&] { return build(Shapes(MeshDetail::Medium)); });
+    const MeshPtr low = Cached(key + " (low detail)", [&] { return build(Shapes(MeshDetail::Low)); });
+    return Cached(key, [&] { return build(Shapes(MeshDetail::High)); }, [&](platform::Mesh& high) {
+        if (medium->TriangleCount() < high.TriangleCount()) high.SetCoarser(MeshDetail::Medium, medium);
+        const std::size_t finer = high.Coarser(MeshDetail::Medium) ? medium->TriangleCount() : high.TriangleCount();
+        if (low->TriangleCount() < finer) high.SetCoarser(MeshDetail::Low, low);
+    });
 }
 
 void Battlements(std::vector<MeshPart>& parts, float radius, float y, int count, float size) {
@@ -170,6 +223,84 @@ std::vector<MeshPart> DinoTowerParts(int level) {
     return parts;
 }
 
+// Two legs side by side, or at Low (where the gap between them is under a pixel) one block.
+void Legs(std::vector<MeshPart>& parts, const Shapes& s, glm::vec3 size, float apart, float y, glm::vec4 colour) {
+    if (s.Merged()) {
+        parts.push_back({s.Box({apart + size.x, size.y, size.z}), At({0, y, 0}), colour});
+        return;
+    }
+    for (float side : {-0.5f, 0.5f}) parts.push_back({s.Box(size), At({side * apart, y, 0}), colour});
+}
+
+std::vector<MeshPart> SoldierBodyParts(const Shapes& s) {
+    std::vector<MeshPart> parts{
+        {s.Capsule(0.22f, 0.75f, 8, 3), At({0, 0.55f, 0}), kWhite},
+        {s.Sphere(0.18f, 8, 6), At({0, 1.08f, 0}), kSkin},
+        {s.Cylinder(0.2f, 0.12f, 8), At({0, 1.2f, 0}), kSteel},
+    };
+    Legs(parts, s, {0.1f, 0.35f, 0.1f}, 0.24f, 0.17f, kDarkStone);
+    parts.push_back({s.Box({0.32f, 0.38f, 0.06f}), At({-0.28f, 0.65f, 0.12f}), kSteel});
+    return parts;
+}
+
+std::vector<MeshPart> SoldierSwordParts(const Shapes& s) {
+    return {
+        {s.Box({0.05f, 0.6f, 0.02f}), At({0.3f, 0.85f, 0.15f}), kSteel},
+        {s.Box({0.18f, 0.04f, 0.04f}), At({0.3f, 0.55f, 0.15f}), kGold},
+    };
+}
+
+std::vector<MeshPart> ArcherBodyParts(const Shapes& s) {
+    std::vector<MeshPart> parts{
+        {s.Capsule(0.2f, 0.72f, 8, 3), At({0, 0.54f, 0}), kWhite},
+        {s.Sphere(0.17f, 8, 6), At({0, 1.05f, 0}), kSkin},
+        {s.Cone(0.2f, 0.3f, 8), At({0, 1.26f, 0}), kWhite},
+    };
+    Legs(parts, s, {0.1f, 0.34f, 0.1f}, 0.22f, 0.17f, kWood);
+    parts.push_back({s.Cylinder(0.07f, 0.45f, 6), AtRotated({0.1f, 0.8f, -0.2f}, 20.0f, {0, 0, 1}), kWood});
+    return parts;
+}
+
+std::vector<MeshPart> ArcherBowParts(const Shapes& s) {
+    std::vector<MeshPart> parts;
+    // The bow's limbs as a curve of short staves (longer and fewer at Low), with the string
+    // straight across.
+    const int half = s.Merged() ? 1 : 3;
+    const float stave = 0.14f * 3.0f / static_cast<float>(half);
+    for (int i = -half; i <= half; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(half);
+        parts.push_back({s.Box({0.04f, stave, 0.04f}),
+                         AtRotated({-0.3f, 0.75f + t * 0.36f, 0.25f + 0.12f * (1.0f - t * t)}, -30.0f * t, {1, 0, 0}), kWood});
+    }
+    parts.push_back({s.Box({0.01f, 0.74f, 0.01f}), At({-0.3f, 0.75f, 0.22f}), kWhite});
+    return parts;
+}
+
+std::vector<MeshPart> ArrowParts(const Shapes& s) {
+    return {
+        {s.Cylinder(0.02f, 0.7f, 6), AtRotated({0, 0, -0.05f}, 90.0f, {1, 0, 0}), kWood},
+        {s.Cone(0.05f, 0.12f, 6), AtRotated({0, 0, 0.36f}, 90.0f, {1, 0, 0}), kSteel},
+        {s.Box({0.1f, 0.01f, 0.12f}), At({0, 0, -0.34f}), kWhite},
+    };
+}
+
+std::vector<MeshPart> DinoBodyParts(const Shapes& s) {
+    std::vector<MeshPart> parts{
+        {s.Sphere(0.45f, 10, 6), At({0, 0.85f, 0}, {1.0f, 0.9f, 1.4f}), kWhite},
+        {s.Sphere(0.3f, 8, 6), At({0, 1.35f, 0.6f}, {1.0f, 0.9f, 1.3f}), kWhite},
+        {s.Box({0.3f, 0.08f, 0.3f}), At({0, 1.2f, 0.85f}), kDarkStone},
+        {s.Cone(0.25f, 0.9f, 8), AtRotated({0, 0.8f, -0.85f}, -100.0f, {1, 0, 0}), kWhite},
+        {s.Capsule(0.12f, 0.6f, 6, 2), At({-0.22f, 0.3f, 0.05f}), kWhite},
+        {s.Capsule(0.12f, 0.6f, 6, 2), At({0.22f, 0.3f, 0.05f}), kWhite},
+        {s.Sphere(0.05f, 6, 4), At({-0.14f, 1.48f, 0.82f}), kDarkStone},
+        {s.Sphere(0.05f, 6, 4), At({0.14f, 1.48f, 0.82f}), kDarkStone},
+    };
+    for (int i = 0; i < 4; ++i)
+        parts.push_back({s.Cone(0.08f, 0.22f, 4), At({0, 1.25f - 0.1f * static_cast<float>(i), 0.2f - 0.25f * static_cast<float>(i)}),
+                         kRoof});
+    return parts;
+}
+
 }  // namespace
 
 MeshPtr TowerModel(TowerType kind, int level) {
@@ -179,82 +310,36 @@ MeshPtr TowerModel(TowerType kind, int level) {
     return Cached(key, [&] { return dino ? DinoTowerParts(level) : AgentTowerParts(level); });
 }
 
-MeshPtr SoldierBody() {
-    return Cached("SoldierBody", [] {
-        return std::vector<MeshPart>{
-            {Primitives::Capsule(0.22f, 0.75f, 8, 3), At({0, 0.55f, 0}), kWhite},
-            {Primitives::Sphere(0.18f, 8, 6), At({0, 1.08f, 0}), kSkin},
-            {Primitives::Cylinder(0.2f, 0.12f, 8), At({0, 1.2f, 0}), kSteel},
-            {Primitives::Box({0.1f, 0.35f, 0.1f}), At({-0.12f, 0.17f, 0}), kDarkStone},
-            {Primitives::Box({0.1f, 0.35f, 0.1f}), At({0.12f, 0.17f, 0}), kDarkStone},
-            {Primitives::Box({0.32f, 0.38f, 0.06f}), At({-0.28f, 0.65f, 0.12f}), kSteel},
-        };
-    });
+MeshPtr SoldierBody() { return CachedWithDetail("SoldierBody", [](const Shapes& s) { return SoldierBodyParts(s); }); }
+MeshPtr SoldierSword() { return CachedWithDetail("SoldierSword", [](const Shapes& s) { return SoldierSwordParts(s); }); }
+MeshPtr ArcherBody() { return CachedWithDetail("ArcherBody", [](const Shapes& s) { return ArcherBodyParts(s); }); }
+MeshPtr ArcherBow() { return CachedWithDetail("ArcherBow", [](const Shapes& s) { return ArcherBowParts(s); }); }
+MeshPtr ArrowModel() { return CachedWithDetail("Arrow", [](const Shapes& s) { return ArrowParts(s); }); }
+MeshPtr DinoBody() { return CachedWithDetail("DinoBody", [](const Shapes& s) { return DinoBodyParts(s); }); }
+
+std::vector<MeshPart> UnitModelParts(UnitModel model, MeshDetail detail) {
+    const Shapes s(detail);
+    switch (model) {
+        case UnitModel::SoldierBody: return SoldierBodyParts(s);
+        case UnitModel::SoldierSword: return SoldierSwordParts(s);
+        case UnitModel::ArcherBody: return ArcherBodyParts(s);
+        case UnitModel::ArcherBow: return ArcherBowParts(s);
+        case UnitModel::Arrow: return ArrowParts(s);
+        case UnitModel::DinoBody: return DinoBodyParts(s);
+    }
+    throw std::out_of_range("UnitModelParts: model");
 }
 
-MeshPtr SoldierSword() {
-    return Cached("SoldierSword", [] {
-        return std::vector<MeshPart>{
-            {Primitives::Box({0.05f, 0.6f, 0.02f}), At({0.3f, 0.85f, 0.15f}), kSteel},
-            {Primitives::Box({0.18f, 0.04f, 0.04f}), At({0.3f, 0.55f, 0.15f}), kGold},
-        };
-    });
-}
-
-MeshPtr ArcherBody() {
-    return Cached("ArcherBody", [] {
-        return std::vector<MeshPart>{
-            {Primitives::Capsule(0.2f, 0.72f, 8, 3), At({0, 0.54f, 0}), kWhite},
-            {Primitives::Sphere(0.17f, 8, 6), At({0, 1.05f, 0}), kSkin},
-            {Primitives::Cone(0.2f, 0.3f, 8), At({0, 1.26f, 0}), kWhite},
-            {Primitives::Box({0.1f, 0.34f, 0.1f}), At({-0.11f, 0.17f, 0}), kWood},
-            {Primitives::Box({0.1f, 0.34f, 0.1f}), At({0.11f, 0.17f, 0}), kWood},
-            {Primitives::Cylinder(0.07f, 0.45f, 6), AtRotated({0.1f, 0.8f, -0.2f}, 20.0f, {0, 0, 1}), kWood},
-        };
-    });
-}
-
-MeshPtr ArcherBow() {
-    return Cached("ArcherBow", [] {
-        std::vector<MeshPart> parts;
-        // The bow's limbs as a curve of short staves, with the string straight across.
-        for (int i = -3; i <= 3; ++i) {
-            float t = static_cast<float>(i) / 3.0f;
-            parts.push_back({Primitives::Box({0.04f, 0.14f, 0.04f}),
-                             AtRotated({-0.3f, 0.75f + t * 0.36f, 0.25f + 0.12f * (1.0f - t * t)}, -30.0f * t, {1, 0, 0}), kWood});
-        }
-        parts.push_back({Primitives::Box({0.01f, 0.74f, 0.01f}), At({-0.3f, 0.75f, 0.22f}), kWhite});
-        return parts;
-    });
-}
-
-MeshPtr ArrowModel() {
-    return Cached("Arrow", [] {
-        return std::vector<MeshPart>{
-            {Primitives::Cylinder(0.02f, 0.7f, 6), AtRotated({0, 0, -0.05f}, 90.0f, {1, 0, 0}), kWood},
-            {Primitives::Cone(0.05f, 0.12f, 6), AtRotated({0, 0, 0.36f}, 90.0f, {1, 0, 0}), kSteel},
-            {Primitives::Box({0.1f, 0.01f, 0.12f}), At({0, 0, -0.34f}), kWhite},
-        };
-    });
-}
-
-MeshPtr DinoBody() {
-    return Cached("DinoBody", [] {
-        std::vector<MeshPart> parts{
-            {Primitives::Sphere(0.45f, 10, 6), At({0, 0.85f, 0}, {1.0f, 0.9f, 1.4f}), kWhite},
-            {Primitives::Sphere(0.3f, 8, 6), At({0, 1.35f, 0.6f}, {1.0f, 0.9f, 1.3f}), kWhite},
-            {Primitives::Box({0.3f, 0.08f, 0.3f}), At({0, 1.2f, 0.85f}), kDarkStone},
-            {Primitives::Cone(0.25f, 0.9f, 8), AtRotated({0, 0.8f, -0.85f}, -100.0f, {1, 0, 0}), kWhite},
-            {Primitives::Capsule(0.12f, 0.6f, 6, 2), At({-0.22f, 0.3f, 0.05f}), kWhite},
-            {Primitives::Capsule(0.12f, 0.6f, 6, 2), At({0.22f, 0.3f, 0.05f}), kWhite},
-            {Primitives::Sphere(0.05f, 6, 4), At({-0.14f, 1.48f, 0.82f}), kDarkStone},
-            {Primitives::Sphere(0.05f, 6, 4), At({0.14f, 1.48f, 0.82f}), kDarkStone},
-        };
-        for (int i = 0; i < 4; ++i)
-            parts.push_back({Primitives::Cone(0.08f, 0.22f, 4), At({0, 1.25f - 0.1f * static_cast<float>(i), 0.2f - 0.25f * static_cast<float>(i)}),
-                             kRoof});
-        return parts;
-    });
+MeshPtr UnitModelMesh(UnitModel model) {
+    switch (model) {
+        case UnitModel::SoldierBody: return SoldierBody();
+        case UnitModel::SoldierSword: return SoldierSword();
+        case UnitModel::ArcherBody: return ArcherBody();
+        case UnitModel::ArcherBow: return ArcherBow();
+        case UnitModel::Arrow: return ArrowModel();
+        case UnitModel::DinoBody: return DinoBody();
+    }
+    throw std::out_of_range("UnitModelMesh: model");
 }
 
 MeshPtr TileModel() {

@@ -7,6 +7,9 @@
 
 #include "battlefield/TowerType.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
+
+#include <vector>
 
 namespace tarnhold::content::art {
 
@@ -26,6 +29,17 @@ platform::MeshPtr ArcherBow();
 /// An arrow along +Z, 0.8 m long, centred on its middle (used in hand and in flight).
 platform::MeshPtr ArrowModel();
 platform::MeshPtr DinoBody();
+
+/// The unit models, each baked from one builder at every mesh detail: the meshes above draw at
+/// High and carry their coarser versions (platform::Mesh::Coarser) for the render configurations
+/// that draw less.
+enum class UnitModel { SoldierBody, SoldierSword, ArcherBody, ArcherBow, Arrow, DinoBody };
+inline constexpr UnitModel kUnitModels[] = {UnitModel::SoldierBody, UnitModel::SoldierSword, UnitModel::ArcherBody,
+                                            UnitModel::ArcherBow,   UnitModel::Arrow,        UnitModel::DinoBody};
+/// The shared mesh of a model (SoldierBody() for UnitModel::SoldierBody, ...).
+platform::MeshPtr UnitModelMesh(UnitModel model);
+/// The parts a model's mesh at `detail` is baked from (before they are combined).
+std::vector<platform::MeshPart> UnitModelParts(UnitModel model, platform::MeshDetail detail);
 
 /// A base tile, 2 m square, 0.15 m thick, top at y = 0.
 platform::MeshPtr TileModel();

@@ -43,6 +43,18 @@ void Mesh::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, c
     }
 }
 
+void Mesh::SetCoarser(MeshDetail detail, MeshPtr coarser) {
+    if (detail == MeshDetail::Medium) m_medium = std::move(coarser);
+    else if (detail == MeshDetail::Low) m_low = std::move(coarser);
+}
+
+const MeshPtr& Mesh::Coarser(MeshDetail detail) const {
+    static const MeshPtr kNone;
+    if (detail == MeshDetail::Low && m_low) return m_low;
+    if (detail != MeshDetail::High && m_medium) return m_medium;
+    return kNone;
+}
+
 bool Mesh::IsValid() const {
     if (indices.size() % 3 != 0) return false;
     return std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < vertices.size(); });

@@ -19,6 +19,13 @@ struct MeshVertex {
     glm::vec4 colour{1.0f};
 };
 
+/// How finely meshes are drawn, where they have coarser versions (Mesh::SetCoarser): the render
+/// configuration chooses (RenderPipelineSettings::meshDetail). High draws every mesh as it is.
+enum class MeshDetail { High = 0, Medium = 1, Low = 2 };
+
+class Mesh;
+using MeshPtr = std::shared_ptr<Mesh>;
+
 struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
@@ -52,12 +59,19 @@ public:
     /// Indices that are out of range or an index count that is not a multiple of three.
     bool IsValid() const;
 
+    /// A version with fewer triangles drawn in this mesh's place at `detail` (Medium or Low; High
+    /// is this mesh itself, and nullptr takes a version away). It should cover the same parts in
+    /// the same place, since culling and outlines go by this mesh.
+    void SetCoarser(MeshDetail detail, MeshPtr coarser);
+    /// The version drawn at `detail`: its own, else the nearest finer one that is set (Low falls
+    /// back on Medium); nullptr when this mesh itself is drawn.
+    const MeshPtr& Coarser(MeshDetail detail) const;
+
 private:
     std::string m_name;
+    MeshPtr m_medium, m_low;
     Bounds m_bounds;
     std::uint32_t m_revision = 0;
 };
-
-using MeshPtr = std::shared_ptr<Mesh>;
 
 }  // namespace platform

@@ -38,6 +38,10 @@ struct RenderPipelineSettings {
     float outlineScale = 1.0f;
     /// Bloom works at the scene's resolution divided by this: 2 (finer, dearer) to 8.
     int bloomDivisor = 4;
+    /// The detail meshes are drawn with, where they have coarser versions (Mesh::SetCoarser). A
+    /// software rasteriser sets up every triangle on one thread, so triangles cost the same at any
+    /// resolution.
+    MeshDetail meshDetail = MeshDetail::High;
 };
 
 /// Per-instance values the lit shader reads (96 bytes).

@@ -162,6 +162,7 @@ void RenderSystem::Render() {
     }
 
     m_instances = 0;
+    m_triangles = 0;
     for (const Camera* base : m_bases) {
         BuildPass(*base, base->clearFlags);
         for (const Ref<Camera>& overlayRef : base->stack) {
@@ -231,6 +232,7 @@ void RenderSystem::AddMeshRenderers(const Camera& camera, const glm::mat4& viewP
     m_passGroups.clear();
     m_visible.clear();
     const Frustum frustum(viewProjection);
+    const MeshDetail detail = m_pipeline ? m_pipeline->meshDetail : MeshDetail::High;
     const std::vector<MeshRenderer*>& renderers = RenderRegistry::MeshRenderers();
     const std::size_t count = renderers.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -292,13 +294,15 @@ void RenderSystem::AddMeshRenderers(const Camera& camera, const glm::mat4& viewP
             c.blockStamp = blockStamp;
             c.look = true;
         }
-        const std::uint32_t group = GroupFor(*r, GroupKey{mesh, material, c.baseMap, c.emissionMap});
+        const MeshPtr& coarser = mesh->Coarser(detail);
+        const MeshPtr& drawn = coarser ? coarser : r->GetMesh();
+        const std::uint32_t group = GroupFor(*r, drawn, GroupKey{drawn.get(), material, c.baseMap, c.emissionMap});
         ++m_groups[group].count;
         m_visible.push_back({{c.model, c.baseColor, c.emission}, group});
     }
 }
 
-std::uint32_t RenderSystem::GroupFor(MeshRenderer& renderer, const GroupKey& key) {
+std::uint32_t RenderSystem::GroupFor(MeshRenderer& renderer, const MeshPtr& mesh, const GroupKey& key) {
     MeshRenderer::DrawCache& c = renderer.m_drawCache;
     if (c.group >= m_groups.size() || m_groups[c.group].key != key) {
         auto found = m_groupIndex.find(key);
@@ -320,7 +324,7 @@ std::uint32_t RenderSystem::GroupFor(MeshRenderer& renderer, const GroupKey& key
         g.count = 0;
         g.batch = DrawBatch{};
         g.batch.kind = DrawKind::Instanced;
-        g.batch.mesh = renderer.GetMesh();
+        g.batch.mesh = mesh;
         g.batch.baseMap = renderer.EffectiveBaseMap();
         g.batch.emissionMap = renderer.EffectiveEmissionMap();
         g.batch.transparent = c.transparent;
@@ -341,6 +345,7 @@ void RenderSystem::FlushGroups(bool transparent) {
         batch.instanceCount = g.count;
         m_frame.instances.resize(m_frame.instances.size() + g.count);
         m_instances += g.count;
+        m_triangles += g.count * batch.mesh->TriangleCount();
         any = true;
     }
     if (!any) return;
@@ -377,6 +382,7 @@ void RenderSystem::AddOutlinedRenderers(const Camera& camera, const GameObject& 
         batch.firstInstance = static_cast<std::uint32_t>(m_frame.instances.size());
         batch.instanceCount = 1;
         m_frame.instances.push_back({object.GetTransform().LocalToWorldMatrix(), colour, {0, 0, 0, 1}});
+        m_triangles += r->GetMesh()->TriangleCount();
     }
     for (const Transform* child : object.GetTransform().Children()) AddOutlinedRenderers(camera, child->GetGameObject(), colour, width);
 }
@@ -418,6 +424,7 @@ void RenderSystem::AddTrails(const Camera& camera) {
         batch.unlit = true;
         batch.firstIndex = firstIndex;
         batch.indexCount = static_cast<std::uint32_t>(m_frame.dynamicIndices.size()) - firstIndex;
+        m_triangles += batch.indexCount / 3;
         m_frame.batches.push_back(std::move(batch));
     }
 }
@@ -467,6 +474,7 @@ void RenderSystem::AddParticles(const Camera& camera) {
         }
         batch.instanceCount = static_cast<std::uint32_t>(m_frame.instances.size()) - batch.firstInstance;
         m_instances += batch.instanceCount;
+        m_triangles += batch.instanceCount * batch.mesh->TriangleCount();
         m_frame.batches.push_back(std::move(batch));
     }
 }

@@ -73,6 +73,9 @@ public:
 
     /// Mesh instances drawn in the last frame, after culling.
     std::size_t InstancesLastFrame() const { return m_instances; }
+    /// Triangles handed to the backend in the last frame: meshes at the detail they were drawn
+    /// with, outlines, particles and trails.
+    std::size_t TrianglesLastFrame() const { return m_triangles; }
     std::uint64_t FramesRendered() const { return m_frames; }
     /// True when frames reach pixels (a GL backend is attached).
     bool DrawsPixels() const { return m_backend->DrawsPixels(); }
@@ -112,7 +115,7 @@ private:
 
     void BuildPass(const Camera& camera, CameraClearFlags clear);
     void AddMeshRenderers(const Camera& camera, const glm::mat4& viewProjection);
-    std::uint32_t GroupFor(MeshRenderer& renderer, const GroupKey& key);
+    std::uint32_t GroupFor(MeshRenderer& renderer, const MeshPtr& mesh, const GroupKey& key);
     void FlushGroups(bool transparent);
     void AddOutlines(const Camera& camera);
     void AddOutlinedRenderers(const Camera& camera, const GameObject& object, const glm::vec4& colour, float width);
@@ -140,6 +143,7 @@ private:
     ImagePtr m_particleDisc;
     int m_drawCalls = 0;
     std::size_t m_instances = 0;
+    std::size_t m_triangles = 0;
     std::uint64_t m_frames = 0;
     double m_buildSeconds = 0.0;
     double m_overlaySeconds = 0.0;

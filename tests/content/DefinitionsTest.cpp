@@ -102,6 +102,9 @@ TEST_F(ContentTest, RenderPipelinesGrowDearerFromLowToHigh) {
     EXPECT_LT(assets.medium->renderScale, assets.high->renderScale);
     EXPECT_LT(assets.low->particleBudget, assets.medium->particleBudget);
     EXPECT_EQ(assets.high->particleBudget, 0) << "High draws every particle";
+    EXPECT_EQ(assets.low->meshDetail, platform::MeshDetail::Low);
+    EXPECT_EQ(assets.medium->meshDetail, platform::MeshDetail::Medium);
+    EXPECT_EQ(assets.high->meshDetail, platform::MeshDetail::High);
 }
 
 // Broken definitions in a scratch content root: each must be reported with its file and field.
@@ -211,6 +214,17 @@ TEST_F(BrokenDefinitions, RenderPipelinesNameTheProfileAndField) {
     EXPECT_TRUE(Mentions(missing, "Render Pipelines.json", "high is missing"));
     ASSERT_TRUE(assets.low);
     EXPECT_EQ(assets.low->renderScale, 1.0f) << "absent members keep their defaults";
+    EXPECT_EQ(assets.low->meshDetail, platform::MeshDetail::High);
+
+    Write(kRenderPipelinesFile, R"({"low": {"name": "Low", "meshDetail": "tiny"}, "medium": {"meshDetail": 1},
+                                    "high": {"meshDetail": "high"}})");
+    DefinitionReport details;
+    assets = LoadRenderPipelines(details);
+    EXPECT_TRUE(Mentions(details, "Render Pipelines.json: low:", "'meshDetail'"));
+    EXPECT_TRUE(Mentions(details, "Render Pipelines.json: medium:", "'meshDetail'"));
+    EXPECT_FALSE(assets.low || assets.medium);
+    ASSERT_TRUE(assets.high);
+    EXPECT_EQ(assets.high->meshDetail, platform::MeshDetail::High);
 }
 
 }  // namespace

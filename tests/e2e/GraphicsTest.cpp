@@ -2,8 +2,10 @@
 // the stored choice and what the game shows.
 #include "GameFixture.h"
 
+#include "content/Templates.h"
 #include "device/DiagnosticsOverlay.h"
 #include "device/GraphicalSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
@@ -66,6 +68,34 @@ TEST_F(GraphicsJourney, TheQualityOptionIsKeptForLaterRunsUntilAutoGivesItBack) 
 
     Relaunch([](app::SessionConfig& config) { config.quality = "auto"; });
     EXPECT_EQ(Dump()["graphics"]["profile"], "High");
+}
+
+// What a unit costs the rasteriser at each profile, from the renderer's own count: the profile's
+// configuration is swapped in at run time, and the next frame already draws with it.
+TEST_F(GraphicsJourney, ProfilesDrawUnitsWithTheirMeshDetailFromTheNextFrame) {
+    StartFreshGame();
+    const GraphicalSettings* settings = GraphicalSettings::Instance();
+    ASSERT_TRUE(settings && settings->low && settings->medium && settings->high);
+    platform::RenderSystem& renderer = session->Renderer();
+    auto triangles = [&](const platform::RenderPipelineSettings& pipeline) {
+        renderer.SetPipeline(pipeline);
+        renderer.Render();
+        return renderer.TrianglesLastFrame();
+    };
+    const std::size_t fieldHigh = triangles(*settings->high);
+    const std::size_t fieldMedium = triangles(*settings->medium);
+    const std::size_t fieldLow = triangles(*settings->low);
+    for (const char* unit : {content::kSoldierTemplate, content::kArcherTemplate, content::kDinoTemplate})
+        ASSERT_TRUE(platform::Instantiate(unit, {0.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0))) << unit;
+    const std::size_t high = triangles(*settings->high) - fieldHigh;
+    const std::size_t medium = triangles(*settings->medium) - fieldMedium;
+    const std::size_t low = triangles(*settings->low) - fieldLow;
+    EXPECT_GT(low, 0u);
+    EXPECT_LT(medium, high);
+    // Half of the units' triangles or fewer: what makes a Low frame cheap on a rasteriser that
+    // sets up every triangle on one thread.
+    EXPECT_LE(low * 2, high);
+    EXPECT_EQ(triangles(*settings->high) - fieldHigh, high) << "back at High, the full meshes again";
 }
 
 TEST_F(GraphicsJourney, DiagnosticsShowTheDeviceAndTheFrameRate) {

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -296,6 +298,49 @@ TEST_F(RenderSystemTest, OutlinesFollowTheConfigurationsScale) {
     pipeline.outlineScale = 0.0f;
     renderer.SetPipeline(pipeline);
     EXPECT_EQ(Frame(), 1) << "a scale of 0 draws no outlines";
+}
+
+// A configuration's mesh detail picks the coarser versions a mesh carries, from the next frame on,
+// and falls back on the nearest finer version a mesh has.
+TEST_F(RenderSystemTest, TheConfigurationsMeshDetailPicksTheVersionDrawnFromTheNextFrame) {
+    const MeshPtr full = std::make_shared<Mesh>(*Primitives::Sphere(0.5f, 12, 8));
+    const MeshPtr medium = Primitives::Sphere(0.5f, 8, 6);
+    const MeshPtr low = Primitives::Sphere(0.5f, 5, 4);
+    const MeshPtr mediumOnly = std::make_shared<Mesh>(*Primitives::Cylinder(0.3f, 1.0f, 12));
+    const MeshPtr mediumOnlyCoarser = Primitives::Cylinder(0.3f, 1.0f, 6);
+    full->SetCoarser(MeshDetail::Medium, medium);
+    full->SetCoarser(MeshDetail::Low, low);
+    mediumOnly->SetCoarser(MeshDetail::Medium, mediumOnlyCoarser);
+    const MaterialPtr material = MakeMaterial("Unit", {1, 1, 1, 1});
+    for (int i = 0; i < 10; ++i) Spawn(full, material, {i * 0.3f - 1.5f, 0, 0});
+    Spawn(mediumOnly, material, {0, 1, 0});
+    Spawn(Primitives::Box(), material, {0, -1, 0});  // no versions: the same at every detail
+
+    struct Case {
+        std::optional<MeshDetail> detail;  // nullopt: no configuration at all
+        const MeshPtr* unit;
+        const MeshPtr* other;
+    };
+    for (const Case& c : {Case{std::nullopt, &full, &mediumOnly}, Case{MeshDetail::Low, &low, &mediumOnlyCoarser},
+                          Case{MeshDetail::High, &full, &mediumOnly}, Case{MeshDetail::Medium, &medium, &mediumOnlyCoarser},
+                          Case{MeshDetail::Low, &low, &mediumOnlyCoarser}}) {
+        const char* name = !c.detail ? "none" : *c.detail == MeshDetail::Low ? "low" : *c.detail == MeshDetail::Medium ? "medium" : "high";
+        if (c.detail) {
+            RenderPipelineSettings pipeline;
+            pipeline.meshDetail = *c.detail;
+            renderer.SetPipeline(pipeline);
+        } else {
+            renderer.SetPipeline(std::nullopt);
+        }
+        EXPECT_EQ(Frame(), 3) << name << ": one batch per mesh drawn, as at full detail";
+        std::vector<const Mesh*> drawn;
+        for (const DrawBatch& b : renderer.LastFrame().batches) drawn.push_back(b.mesh.get());
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.unit->get()), drawn.end()) << name;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.other->get()), drawn.end()) << name;
+        const std::size_t expected =
+            10 * (*c.unit)->TriangleCount() + (*c.other)->TriangleCount() + Primitives::Box()->TriangleCount();
+        EXPECT_EQ(renderer.TrianglesLastFrame(), expected) << name;
+    }
 }
 
 // The renderer keeps what it resolved for each renderer (world matrix, bounds, colours, textures,
