@@ -37,8 +37,14 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
+    // Translate x rotate x scale written out: the rotation's columns scaled, the position last. The
+    // renderer asks this of every moving unit's parts each frame, and the two full matrix products
+    // per level were most of what that cost.
+    glm::mat4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = glm::vec4(m_localPosition, 1.0f);
     return m_parent ? m_parent->LocalToWorldMatrix() * local : local;
 }
 
