@@ -41,11 +41,8 @@ void AddScreenFit() { GameObject::Create("ScreenResolutionHandler").AddComponent
 
 DiagnosticsOverlay& BuildDiagnostics() {
     using namespace widgets;
-    GameObject& root = platform::RectTransform::Create("Diagnostics").GetGameObject();
+    GameObject& root = platform::Canvas::CreateScaled("Diagnostics", 1000).GetGameObject();  // over every panel of the game
     platform::DontDestroyOnLoad(root);
-    root.AddComponent<platform::Canvas>().SetSortingOrder(1000);  // over every panel of the game
-    auto& scaler = root.AddComponent<platform::CanvasScaler>();
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
 
     auto& panel = Fill("DiagnosticsPanel", root.GetTransform());
     auto line = [&](const char* name, int row) -> platform::Text& {

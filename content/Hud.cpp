@@ -75,18 +75,6 @@ constexpr ControlPlace kAgentRewardedPlace{kBottomLeft, {190.0f, -285.0f}};
 constexpr ControlPlace kDinoRewardedPlace{kBottomRight, {-190.0f, -285.0f}};
 constexpr ControlPlace kBattleButtonPlace{kBottomCentre, {0.0f, -125.0f}};
 
-platform::Canvas& MakeCanvas(const char* name, int sortingOrder) {
-    auto& object = platform::GameObject::Create(name);
-    auto& canvas = object.AddComponent<platform::Canvas>();
-    canvas.SetSortingOrder(sortingOrder);
-    auto& scaler = object.AddComponent<platform::CanvasScaler>();
-    scaler.SetScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
-    object.AddComponent<RectTransform>();
-    return canvas;
-}
-
 // Result panels call the controller of the moment: the panel outlives no controller, but a
 // Ref taken at build time would be empty, since the controller registers itself later.
 void CallController(platform::Button& button, std::function<void(GameManager&)> operation, const char* what) {
@@ -462,10 +450,10 @@ void BuildTutorialHands(Transform& mainPanel, UIManager& ui) {
 
 Hud BuildHud() {
     Hud hud;
-    platform::Canvas& floating = MakeCanvas("FloatingCanvas", -1);
+    platform::Canvas& floating = platform::Canvas::CreateScaled("FloatingCanvas", -1);
     hud.floatingCanvas = floating;
 
-    platform::Canvas& canvas = MakeCanvas("HUD", 0);
+    platform::Canvas& canvas = platform::Canvas::CreateScaled("HUD", 0);
     Transform& root = canvas.GetGameObject().GetTransform();
     auto& clickObject = platform::GameObject::Create("ClickSound", root);
     auto& click = clickObject.AddComponent<platform::AudioSource>();

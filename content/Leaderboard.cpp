@@ -107,14 +107,7 @@ void BuildLeaderboard() {
     game.publicLeaderboardKey = kLeaderboardPublicKey;
     game.SetHasLeaderboard(HasLeaderboardService());
 
-    auto& object = platform::GameObject::Create("LeaderboardCanvas");
-    auto& canvas = object.AddComponent<platform::Canvas>();
-    canvas.SetSortingOrder(kLeaderboardCanvasOrder);
-    auto& scaler = object.AddComponent<platform::CanvasScaler>();
-    scaler.SetScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
-    object.AddComponent<platform::RectTransform>();
+    platform::GameObject& object = platform::Canvas::CreateScaled("LeaderboardCanvas", kLeaderboardCanvasOrder).GetGameObject();
 
     Systems::Leaderboard::LeaderboardScreens screens = Systems::Leaderboard::BuildLeaderboardScreens(object.GetTransform(), Art());
     auto& ui = object.AddComponent<UI::QvUIManager>();

@@ -34,16 +34,6 @@ using namespace widgets;
 constexpr glm::vec2 kCentre{0.5f, 0.5f}, kTopCentre{0.5f, 0.0f}, kTopLeft{0.0f, 0.0f}, kBottomCentre{0.5f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.25f, 1.0f};
 
-platform::Transform& ScreenCanvas(const char* name) {
-    auto& object = GameObject::Create(name);
-    object.AddComponent<platform::Canvas>();
-    auto& scaler = object.AddComponent<platform::CanvasScaler>();
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
-    object.AddComponent<platform::RectTransform>();
-    return object.GetTransform();
-}
-
 void PlainCamera(glm::vec4 background) {
     auto& object = GameObject::Create("Main Camera");
     object.SetTag("MainCamera");
@@ -81,7 +71,7 @@ void BuildStartupScene(platform::Scene&) {
     AddGraphicalSettings();
     BuildDiagnostics();
     PlainCamera({0.16f, 0.32f, 0.5f, 1.0f});
-    platform::Transform& canvas = ScreenCanvas("StartupCanvas");
+    platform::Transform& canvas = platform::Canvas::CreateScaled("StartupCanvas").GetTransform();
     auto& panel = Fill("loadingPanel", canvas);
     Image(panel, art::WhiteSprite(), {0.16f, 0.32f, 0.5f, 1.0f});
     Label(Rect("Title", panel.GetTransform(), kCentre, kCentre, {0.0f, -300.0f}, {900.0f, 180.0f}), "TARNHOLD", 140, kGold);
@@ -150,7 +140,7 @@ void BuildShopScene(platform::Scene&) {
     auto& light = GameObject::Create("Directional Light");
     light.GetTransform().SetEulerAngles({30.0f, 20.0f, 0.0f});
     light.AddComponent<platform::Light>();
-    platform::Transform& canvas = ScreenCanvas("ShopCanvas");
+    platform::Transform& canvas = platform::Canvas::CreateScaled("ShopCanvas").GetTransform();
     auto& shopObject = GameObject::Create("Shop", canvas);
     auto& shop = shopObject.AddComponent<Shop>();
     const platform::Ref<Shop> shopRef(shop);

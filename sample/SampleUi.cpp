@@ -57,14 +57,7 @@ platform::GameObject& MainCamera(glm::vec4 background) {
 }
 
 platform::Transform& ScreenCanvas(const std::string& name, int order) {
-    auto& object = platform::GameObject::Create(name);
-    object.AddComponent<platform::Canvas>().SetSortingOrder(order);
-    auto& scaler = object.AddComponent<platform::CanvasScaler>();
-    scaler.SetScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
-    object.AddComponent<platform::RectTransform>();
-    return object.GetTransform();
+    return platform::Canvas::CreateScaled(name, order).GetTransform();
 }
 
 platform::RectTransform& Rect(const std::string& name, platform::Transform& parent, glm::vec2 anchor, glm::vec2 pivot,

@@ -19,14 +19,7 @@ constexpr int kSortingOrder = 1000;
 
 SaveBanner& SaveBanner::Create() {
     namespace widgets = content::widgets;
-    auto& root = platform::GameObject::Create("SaveBanner");
-    auto& canvas = root.AddComponent<platform::Canvas>();
-    canvas.SetSortingOrder(kSortingOrder);
-    auto& scaler = root.AddComponent<platform::CanvasScaler>();
-    scaler.SetScaleMode(platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
-    scaler.SetMatchWidthOrHeight(0.0f);
-    root.AddComponent<platform::RectTransform>();
+    platform::GameObject& root = platform::Canvas::CreateScaled("SaveBanner", kSortingOrder).GetGameObject();
     platform::DontDestroyOnLoad(root);
 
     auto& strip = widgets::Rect("SaveProblem", root.GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},

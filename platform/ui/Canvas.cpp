@@ -16,6 +16,15 @@ std::uint64_t s_nextSerial = 0;
 
 Canvas::Canvas() : m_serial(s_nextSerial++) {}
 
+Canvas& Canvas::CreateScaled(std::string name, int sortingOrder) {
+    GameObject& object = GameObject::Create(std::move(name));
+    Canvas& canvas = object.AddComponent<Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
+    object.AddComponent<CanvasScaler>();
+    object.AddComponent<RectTransform>();
+    return canvas;
+}
+
 std::vector<Canvas*>& Canvas::EnabledList() {
     static std::vector<Canvas*> list;
     return list;

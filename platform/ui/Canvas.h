@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,11 @@ namespace platform {
 class Canvas : public Component {
 public:
     Canvas();
+
+    /// A new root object named `name` with a canvas drawn at `sortingOrder`, a CanvasScaler at its
+    /// defaults (the 1080 x 1920 portrait reference, the width matched) and a RectTransform: how
+    /// every screen of the games begins.
+    static Canvas& CreateScaled(std::string name, int sortingOrder = 0);
 
     /// The canvases enabled on active objects, in creation order (main thread only). The interface
     /// finds its roots here every frame instead of searching every object of the scene, which at

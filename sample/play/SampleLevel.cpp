@@ -167,12 +167,7 @@ struct LevelInterface {
 };
 
 LevelInterface BuildInterface() {
-    auto& object = GameObject::Create("Level Canvas");
-    object.AddComponent<platform::RectTransform>();
-    auto& canvas = object.AddComponent<platform::Canvas>();
-    canvas.SetSortingOrder(5);
-    auto& scaler = object.AddComponent<platform::CanvasScaler>();
-    scaler.SetReferenceResolution({1080.0f, 1920.0f});
+    GameObject& object = platform::Canvas::CreateScaled("Level Canvas", 5).GetGameObject();
     auto& bars = platform::RectTransform::Create("Health Bars", &object.GetTransform());
     bars.Stretch();
     // Hit texts rise over the bars.
