@@ -14,7 +14,9 @@
 //  - a walker whose way ahead runs straight to its destination skips the corridor's visibility
 //    shortcut, which has nothing left to cut;
 //  - an agent that keeps avoiding samples its velocity every second update, half of them in turn;
-//  - the collision passes read and write the compact positions, not the agents' large records.
+//  - only the agents walking in this update are visited, and what a pass reads of the neighbours
+//    (place, body, velocity, desired velocity) comes from a compact copy, not their large records;
+//    the collision passes move that copy and write it back once.
 
 #include "platform/navigation/NavigationWorld.h"
 
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -37,7 +40,7 @@ constexpr float kReplanDelay = 1.0f;        // seconds a path is kept before a s
 constexpr int kReplanLookAhead = 10;        // a short path: fewer polygons than this left
 constexpr float kCollisionResolve = 0.7f;   // share of an overlap undone per collision pass
 constexpr int kCollisionPasses = 4;
-constexpr int kMaxGridCells = 1 << 22;
+constexpr std::int64_t kMinGridCells = 1 << 18;  // allowed however small the crowd
 
 bool FollowsPath(const dtCrowdAgent& agent) {
     return agent.targetState != DT_CROWDAGENT_TARGET_NONE && agent.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
@@ -104,8 +107,7 @@ void NavigationWorld::BuildNeighbourGrid() {
         m_gridWidth = int(extent.x / cell) + 2;
         m_gridDepth = int(extent.z / cell) + 2;
         // A mesh far larger than the crowd gets coarser cells, so clearing them stays cheap.
-        if (std::int64_t(m_gridWidth) * m_gridDepth <= std::max<std::int64_t>(kMaxGridCells / 16, std::int64_t(capacity) * 8) ||
-            std::int64_t(m_gridWidth) * m_gridDepth <= kMaxGridCells / 64)
+        if (std::int64_t(m_gridWidth) * m_gridDepth <= std::max<std::int64_t>(kMinGridCells, std::int64_t(capacity) * 8))
             break;
         cell *= 2.0f;
     }
@@ -113,7 +115,6 @@ void NavigationWorld::BuildNeighbourGrid() {
     m_gridStart.assign(std::size_t(m_gridWidth) * std::size_t(m_gridDepth) + 1, 0);
     m_gridEntries.resize(std::size_t(capacity));
     m_cellOf.resize(std::size_t(capacity));
-    m_moved.resize(std::size_t(capacity));
     m_bodies.resize(std::size_t(capacity));
     m_avoided.resize(std::size_t(capacity));
 
@@ -144,6 +145,8 @@ void NavigationWorld::BuildNeighbourGrid() {
         e.z = agent.npos[2];
         e.halfHeight = agent.params.height * 0.5f;
         e.index = i;
+        m_bodies[std::size_t(i)] = {agent.npos[0], agent.npos[1], agent.npos[2], agent.params.radius,
+                                    agent.vel[0],  agent.vel[2],  agent.dvel[0], agent.dvel[2]};
     }
 }
 
@@ -186,20 +189,22 @@ void NavigationWorld::StepCrowd(float dt) {
     const int capacity = m_crowdCapacity;
     dtNavMeshQuery* query = m_query.get();
     const dtQueryFilter* filter = m_filter.get();
-    auto walking = [&](int i) -> dtCrowdAgent* {
-        if (m_slotOfCrowdIndex[std::size_t(i)] == kNoSlotIndex) return nullptr;
-        dtCrowdAgent* agent = crowd.getEditableAgent(i);
-        return agent->state == DT_CROWDAGENT_STATE_WALKING ? agent : nullptr;
-    };
-    auto prefetch = [&](int i) {
-        if (i < capacity) PrefetchObject(crowd.getAgent(i), sizeof(dtCrowdAgent));
+    // The passes below walk only the agents in the crowd's own update (resting ones are not), in
+    // crowd order, asking for the records a few walkers ahead.
+    m_walkers.clear();
+    for (int i = 0; i < capacity; ++i)
+        if (m_slotOfCrowdIndex[std::size_t(i)] != kNoSlotIndex && crowd.getAgent(i)->state == DT_CROWDAGENT_STATE_WALKING)
+            m_walkers.push_back(i);
+    const std::size_t walkers = m_walkers.size();
+    auto prefetch = [&](std::size_t k) {
+        if (k + kPrefetchAhead < walkers) PrefetchObject(crowd.getAgent(m_walkers[k + kPrefetchAhead]), sizeof(dtCrowdAgent));
     };
 
     // Short paths continued, and the one agent longest without it gets its path repaired locally.
     dtCrowdAgent* repair = nullptr;
-    for (int i = 0; i < capacity; ++i) {
-        dtCrowdAgent* agent = walking(i);
-        if (!agent || !FollowsPath(*agent)) continue;
+    for (const int i : m_walkers) {
+        dtCrowdAgent* agent = crowd.getEditableAgent(i);
+        if (!FollowsPath(*agent)) continue;
         agent->targetReplanTime += dt;
         if (agent->targetState == DT_CROWDAGENT_TARGET_VALID && agent->targetReplanTime > kReplanDelay &&
             agent->corridor.getPathCount() < kReplanLookAhead && agent->corridor.getLastPoly() != agent->targetRef) {
@@ -220,10 +225,10 @@ void NavigationWorld::StepCrowd(float dt) {
     BuildNeighbourGrid();
 
     // Local walls and neighbours; then the corners to steer by.
-    for (int i = 0; i < capacity; ++i) {
-        prefetch(i + kPrefetchAhead);
-        dtCrowdAgent* agent = walking(i);
-        if (!agent) continue;
+    for (std::size_t k = 0; k < walkers; ++k) {
+        prefetch(k);
+        const int i = m_walkers[k];
+        dtCrowdAgent* agent = crowd.getEditableAgent(i);
         const float range = agent->params.collisionQueryRange;
         if (dtVdist2DSqr(agent->npos, agent->boundary.getCenter()) > dtSqr(range * 0.25f) ||
             !agent->boundary.isValid(query, filter))
@@ -244,9 +249,9 @@ void NavigationWorld::StepCrowd(float dt) {
     }
 
     // Desired velocities: along the path (or as asked), slowing at its end, spread from neighbours.
-    for (int i = 0; i < capacity; ++i) {
-        dtCrowdAgent* agent = walking(i);
-        if (!agent || agent->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
+    for (const int i : m_walkers) {
+        dtCrowdAgent* agent = crowd.getEditableAgent(i);
+        if (agent->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
         float dvel[3] = {0, 0, 0};
         if (agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
             dtVcopy(dvel, agent->targetPos);
@@ -265,10 +270,8 @@ void NavigationWorld::StepCrowd(float dt) {
             float w = 0.0f;
             float disp[3] = {0, 0, 0};
             for (int j = 0; j < agent->nneis; ++j) {
-                const dtCrowdAgent& other = *crowd.getAgent(agent->neis[j].idx);
-                float diff[3];
-                dtVsub(diff, agent->npos, other.npos);
-                diff[1] = 0;
+                const Body& other = m_bodies[std::size_t(agent->neis[j].idx)];
+                float diff[3] = {agent->npos[0] - other.x, 0.0f, agent->npos[2] - other.z};
                 const float distSqr = dtVlenSqr(diff);
                 if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
                 const float dist = std::sqrt(distSqr);
@@ -284,14 +287,15 @@ void NavigationWorld::StepCrowd(float dt) {
             }
         }
         dtVcopy(agent->dvel, dvel);
+        m_bodies[std::size_t(i)].dvx = dvel[0];
+        m_bodies[std::size_t(i)].dvz = dvel[2];
     }
 
     // Velocities that keep clear of neighbours and walls, for those that avoid.
     dtObstacleAvoidanceQuery& avoid = *m_avoidance;
     ++m_crowdSteps;
-    for (int i = 0; i < capacity; ++i) {
-        dtCrowdAgent* agent = walking(i);
-        if (!agent) continue;
+    for (const int i : m_walkers) {
+        dtCrowdAgent* agent = crowd.getEditableAgent(i);
         const bool avoids = agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
         const bool avoided = m_avoided[std::size_t(i)] != 0;
         m_avoided[std::size_t(i)] = avoids;
@@ -304,8 +308,10 @@ void NavigationWorld::StepCrowd(float dt) {
         if (avoided && (m_crowdSteps + unsigned(i)) % 2u != 0) continue;
         avoid.reset();
         for (int j = 0; j < agent->nneis; ++j) {
-            const dtCrowdAgent& other = *crowd.getAgent(agent->neis[j].idx);
-            avoid.addCircle(other.npos, other.params.radius, other.vel, other.dvel);
+            const Body& other = m_bodies[std::size_t(agent->neis[j].idx)];
+            const float pos[3] = {other.x, other.y, other.z}, vel[3] = {other.vx, 0.0f, other.vz},
+                        dvel[3] = {other.dvx, 0.0f, other.dvz};
+            avoid.addCircle(pos, other.radius, vel, dvel);
         }
         for (int j = 0; j < agent->boundary.getSegmentCount(); ++j) {
             const float* s = agent->boundary.getSegment(j);
@@ -318,20 +324,14 @@ void NavigationWorld::StepCrowd(float dt) {
     }
 
     // Move, then push overlapping bodies apart, on the compact positions.
-    for (int i = 0; i < capacity; ++i) {
-        dtCrowdAgent* agent = walking(i);
-        m_moved[std::size_t(i)] = agent != nullptr;
-        if (!agent) continue;
-        Integrate(*agent, dt);
-    }
-    for (int i = 0; i < capacity; ++i) {
-        if (m_cellOf[std::size_t(i)] < 0) continue;
-        const dtCrowdAgent& agent = *crowd.getAgent(i);
-        m_bodies[std::size_t(i)] = {agent.npos[0], agent.npos[2], agent.params.radius};
+    for (const int i : m_walkers) {
+        dtCrowdAgent& agent = *crowd.getEditableAgent(i);
+        Integrate(agent, dt);
+        m_bodies[std::size_t(i)].x = agent.npos[0];
+        m_bodies[std::size_t(i)].z = agent.npos[2];
     }
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
-        for (int i = 0; i < capacity; ++i) {
-            if (!m_moved[std::size_t(i)]) continue;
+        for (const int i : m_walkers) {
             dtCrowdAgent& agent = *crowd.getEditableAgent(i);
             const Body& self = m_bodies[std::size_t(i)];
             dtVset(agent.disp, 0, 0, 0);
@@ -358,8 +358,7 @@ void NavigationWorld::StepCrowd(float dt) {
             }
             if (w > 0.0001f) dtVscale(agent.disp, agent.disp, 1.0f / w);
         }
-        for (int i = 0; i < capacity; ++i) {
-            if (!m_moved[std::size_t(i)]) continue;
+        for (const int i : m_walkers) {
             const dtCrowdAgent& agent = *crowd.getAgent(i);
             Body& e = m_bodies[std::size_t(i)];
             e.x += agent.disp[0];
@@ -368,9 +367,9 @@ void NavigationWorld::StepCrowd(float dt) {
     }
 
     // Back onto the mesh along the corridor.
-    for (int i = 0; i < capacity; ++i) {
-        prefetch(i + kPrefetchAhead);
-        if (!m_moved[std::size_t(i)]) continue;
+    for (std::size_t k = 0; k < walkers; ++k) {
+        prefetch(k);
+        const int i = m_walkers[k];
         dtCrowdAgent& agent = *crowd.getEditableAgent(i);
         const Body& e = m_bodies[std::size_t(i)];
         agent.npos[0] = e.x;

@@ -485,6 +485,7 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
     ++m_crowdCount;
     slot.loggedOffMesh = false;
     m_slotOfCrowdIndex[std::size_t(index)] = slotIndex;
+    if (std::size_t(index) < m_avoided.size()) m_avoided[std::size_t(index)] = 0;  // a new agent samples at once
     UpdateAvoidance(slot);
     if (slot.hasDestination) SetAgentDestination(Handle{slotIndex, slot.generation}, slot.destination);
     return true;

@@ -28,7 +28,9 @@
 // the path's end over the surface instead of planning anew. Neighbour searches reach only as far
 // as an agent's speed needs (a standing one: the bodies that can touch it), and every few seconds
 // the crowd's records are put in the order of where the agents stand, so that neighbours' records
-// lie near each other in memory; handles are untouched by that.
+// lie near each other in memory; handles are untouched by that. The crowd update itself is ours
+// (CrowdStep.cpp): it finds every agent's six nearest neighbours exactly, and an agent that keeps
+// avoiding samples a new velocity every second update.
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -291,13 +293,15 @@ private:
     std::unique_ptr<dtCrowdAgent> m_spare;
 
     // The neighbour grid of StepCrowd: entries sorted by cell, m_gridStart[c] the first of cell c;
-    // then the bodies by crowd index for the collision passes. Kept between updates.
+    // and the bodies by crowd index, which the steering, avoidance and collision passes read of
+    // the neighbours. Kept between updates.
     struct GridEntry {
         float x, y, z, halfHeight;
         int index;
     };
-    struct Body {
-        float x, z, radius;
+    struct Body {  // what neighbours read of an agent, away from its large record
+        float x, y, z, radius;
+        float vx, vz, dvx, dvz;  // velocity, desired velocity
     };
     std::unique_ptr<dtObstacleAvoidanceQuery, Deleters> m_avoidance;
     float m_gridCell = 1.0f;
@@ -307,7 +311,7 @@ private:
     std::vector<int> m_gridFill;
     std::vector<GridEntry> m_gridEntries;
     std::vector<int> m_cellOf;
-    std::vector<unsigned char> m_moved;
+    std::vector<int> m_walkers;  // crowd indices of the agents walking in this update
     std::vector<Body> m_bodies;
     std::vector<unsigned char> m_avoided;  // sampled avoidance in the last update
     unsigned m_crowdSteps = 0;
