@@ -5,10 +5,12 @@
 
 #include "framework/events/QvLevelStateEvent.h"
 #include "kit/flow/QvGameManager.h"
-#include "platform/log/Log.h"
 #include "kit/tutorial/QvTutorialButton.h"
+#include "kit/ui/QvRestartButton.h"
+#include "sample/SampleFlow.h"
 #include "sample/play/PlayerControls.h"
 #include "sample/play/SampleTemplates.h"
+#include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/navigation/NavMeshAgent.h"
 
@@ -98,6 +100,24 @@ TEST_F(SampleLevelTest, PlayPressedWhileTheLevelIsLoadedAgainStartsOnlyTheNewLev
     EXPECT_EQ(progress, 1) << "the new level went into play once";
     EXPECT_EQ(levels->LevelState(), QvLevelState::Progress);
     EXPECT_EQ(engine.FindObjectsOfType<Quorvel::Flow::QvLevelManager>().size(), 1u);
+}
+
+// The sample's own flow the same way: a Restart heard while the lost level goes away (say, from a
+// result panel the new level shows at once) is the new level's flow's to answer.
+TEST_F(SampleLevelTest, RestartHeardWhileTheLevelIsLoadedAgainIsAnsweredByTheNewFlowAlone) {
+    sample::LevelPlay& lost = Load(2);
+    ASSERT_TRUE(StepUntil([&] { return lost.GetOutcome() != Outcome::None; }, 60.0f));
+
+    platform::CaptureLog log;
+    Open(2);
+    platform::Ref<sample::LevelPlay> loaded = play;
+    std::vector<Quorvel::UI::QvRestartButton*> restarts = engine.FindObjectsOfType<Quorvel::UI::QvRestartButton>(true);
+    ASSERT_FALSE(restarts.empty());
+    Quorvel::Events::QvUIButtonEvent::Triggered(platform::Ref<Quorvel::UI::QvUIButton>(restarts.front()));
+
+    ASSERT_TRUE(StepUntil([&] { return !loaded; }, 5.0f)) << "the new flow restarted the level after its fade";
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Error, "StartRoutine")) << "the flow going away started nothing";
+    EXPECT_EQ(engine.FindObjectsOfType<sample::SampleLevelFlow>().size(), 1u);
 }
 
 TEST_F(SampleLevelTest, EveryTargetDownCompletesTheLevelOnce) {
