@@ -5,6 +5,7 @@
 #include "framework/events/QvQuestManagerEvent.h"
 #include "meta/quests/QvQuestData.h"
 #include "platform/core/Engine.h"
+#include "platform/data/JsonWriter.h"
 #include "platform/data/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/storage/StoredSettings.h"
@@ -33,9 +34,11 @@ void QvQuestManager::Awake() {
     // A second manager (the scene was loaded again) leaves before its first frame; the first one
     // already holds the quests and their trackers.
     if (&Instance() != this) return;
+    // The package identifier it is made of is settled before the game's first scene.
+    _questKey = QuestKey();
 
     if (autoLoadQuests) LoadDefinitions();
-    const std::string stored = platform::StoredSettings::GetString(QuestKey(), "");
+    const std::string stored = platform::StoredSettings::GetString(_questKey, "");
     if (IsBlank(stored)) {
         SaveQuestsInfoFromDefinitions();
     } else {
@@ -130,21 +133,40 @@ void QvQuestManager::OnDestroy() {
 
 void QvQuestManager::SaveQuestsInfoFromDefinitions() {
     _saveDue = false;
-    std::vector<QvQuestData> records;
-    records.reserve(totalQuests.size());
+    // The records and the text are kept from save to save: a battle saves with every counted kill,
+    // and once they have grown to the quests' size a save takes no memory.
+    std::vector<QvQuestData>& records = _saved.items;
+    const auto quests = std::count_if(totalQuests.begin(), totalQuests.end(), [](const auto& q) { return q != nullptr; });
+    records.resize(static_cast<std::size_t>(quests));
+    std::size_t next = 0;
     for (const auto& quest : totalQuests) {
         if (!quest) continue;
-        QvQuestData record{quest->id, quest->title, quest->description, quest->isComplete, quest->isClaimed,
-                           quest->isActive, {}};
-        for (const auto& objective : quest->objectives)
-            if (objective)
-                record.objectives.push_back({objective->id, objective->objectiveDescription, objective->isCompleted,
-                                             objective->currentProgress});
-        records.push_back(std::move(record));
+        QvQuestData& record = records[next++];
+        record.id = quest->id;
+        record.title.assign(quest->title);
+        record.description.assign(quest->description);
+        record.isComplete = quest->isComplete;
+        record.isClaimed = quest->isClaimed;
+        record.isActive = quest->isActive;
+        const auto objectives = std::count_if(quest->objectives.begin(), quest->objectives.end(),
+                                              [](const auto& o) { return o != nullptr; });
+        record.objectives.resize(static_cast<std::size_t>(objectives));
+        std::size_t nextObjective = 0;
+        for (const auto& objective : quest->objectives) {
+            if (!objective) continue;
+            QvQuestObjectiveData& stored = record.objectives[nextObjective++];
+            stored.id = objective->id;
+            stored.objectiveDescription.assign(objective->objectiveDescription);
+            stored.isCompleted = objective->isCompleted;
+            stored.currentProgress = objective->currentProgress;
+        }
     }
-    const std::string text = Core::QvJsonHelper::ToJson(records);
-    platform::StoredSettings::SetString(QuestKey(), text);
-    platform::Log::Info("{}", text);
+    // Room to grow: a progress count gaining a digit should not take new memory mid-battle.
+    if (_savedText.capacity() < _savedText.size() + _savedText.size() / 4) _savedText.reserve(2 * _savedText.size());
+    platform::WriteJsonTo(_savedText, _saved);
+    if (_questKey.empty()) _questKey = QuestKey();
+    platform::StoredSettings::SetString(_questKey, _savedText);
+    platform::Log::Info("{}", _savedText);
     Events::QvQuestManagerEvent::CheckClaimableQuests();
 }
 

@@ -11,7 +11,9 @@
 //   3. every quest flagged active is added to the active quests (trackers created, saved).
 // Every save and every load ends with QvQuestManagerEvent CheckClaimableQuests.
 
+#include "framework/core/QvJsonHelper.h"
 #include "framework/core/QvSingleton.h"
+#include "meta/quests/QvQuestData.h"
 #include "meta/quests/QvQuestSo.h"
 #include "platform/render/Image.h"
 
@@ -65,6 +67,9 @@ private:
     void LoadDefinitions();
 
     bool _saveDue = false;
+    std::string _questKey;
+    Core::QvJsonHelper::Wrapper<QvQuestData> _saved;
+    std::string _savedText;
 };
 
 }  // namespace Quorvel::Systems::Quest

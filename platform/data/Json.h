@@ -19,6 +19,8 @@
 //   fails the whole read with an error naming the member path ("tiles[3].towerType").
 // Nothing here throws into the caller: every failure comes back in JsonResult. The stock
 // NLOHMANN_DEFINE_TYPE_* macros are tied to the unordered nlohmann::json and do not apply here.
+// platform/data/JsonWriter.h writes the same compact text of a record without allocating, for
+// saves made during play.
 
 #include <nlohmann/json.hpp>
 
@@ -265,9 +267,10 @@ JsonResult<T> FromJson(std::string_view text) {
 
 #define TARNHOLD_JSON_TO_MEMBER(member) ::platform::json_detail::WriteMember(tarnhold_j, #member, tarnhold_t.member);
 #define TARNHOLD_JSON_FROM_MEMBER(member) ::platform::json_detail::ReadMember(tarnhold_j, #member, tarnhold_t.member);
+#define TARNHOLD_JSON_WRITE_MEMBER(member) tarnhold_w.Member(#member, tarnhold_t.member);
 
 /// Inside a struct: JSON conversion of the listed members, written in the order listed (list
-/// them in declaration order). At most 63 members.
+/// them in declaration order), for the general JSON value and for JsonWriter. At most 63 members.
 #define TARNHOLD_JSON_RECORD(Type, ...)                                                             \
     friend void to_json(::platform::JsonValue& tarnhold_j, const Type& tarnhold_t) {               \
         tarnhold_j = ::platform::JsonValue::object();                                              \
@@ -276,6 +279,12 @@ JsonResult<T> FromJson(std::string_view text) {
     friend void from_json(const ::platform::JsonValue& tarnhold_j, Type& tarnhold_t) {             \
         ::platform::json_detail::RequireObject(tarnhold_j);                                        \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARNHOLD_JSON_FROM_MEMBER, __VA_ARGS__))         \
+    }                                                                                              \
+    template <class TarnholdWriter>                                                                \
+    friend void tarnhold_write_json(TarnholdWriter& tarnhold_w, const Type& tarnhold_t) {          \
+        tarnhold_w.BeginObject();                                                                  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARNHOLD_JSON_WRITE_MEMBER, __VA_ARGS__))        \
+        tarnhold_w.EndObject();                                                                    \
     }
 
 /// The same, outside the struct, in the struct's own namespace; for records whose header should
@@ -288,4 +297,10 @@ JsonResult<T> FromJson(std::string_view text) {
     inline void from_json(const ::platform::JsonValue& tarnhold_j, Type& tarnhold_t) {             \
         ::platform::json_detail::RequireObject(tarnhold_j);                                        \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARNHOLD_JSON_FROM_MEMBER, __VA_ARGS__))         \
+    }                                                                                              \
+    template <class TarnholdWriter>                                                                \
+    void tarnhold_write_json(TarnholdWriter& tarnhold_w, const Type& tarnhold_t) {                 \
+        tarnhold_w.BeginObject();                                                                  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARNHOLD_JSON_WRITE_MEMBER, __VA_ARGS__))        \
+        tarnhold_w.EndObject();                                                                    \
     }

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -319,6 +318,8 @@ struct Connection {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
 
     explicit Connection(sqlite3* database) : db(database) {
         if (!db) return;
@@ -330,9 +331,11 @@ struct Connection {
         Prepare(remove, "DELETE FROM settings WHERE key = ?1;");
         Prepare(clear, "DELETE FROM settings;");
         Prepare(keys, "SELECT key FROM settings ORDER BY key;");
+        Prepare(begin, "BEGIN IMMEDIATE;");
+        Prepare(commit, "COMMIT;");
     }
     ~Connection() {
-        for (sqlite3_stmt* stmt : {get, has, set, remove, clear, keys}) sqlite3_finalize(stmt);
+        for (sqlite3_stmt* stmt : {get, has, set, remove, clear, keys, begin, commit}) sqlite3_finalize(stmt);
         if (db) sqlite3_close_v2(db);
     }
     Connection(const Connection&) = delete;
@@ -355,15 +358,72 @@ struct Use {
     }
 };
 
-void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+// Bound without a copy: every statement is reset and its bindings cleared (Use) before the text
+// it was given goes away.
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // A null pointer would bind NULL, not an empty text.
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) { BindText(stmt, 1, key); }
+
+// Runs a prepared statement without rows; false with SQLite's message when it fails.
+bool Run(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
+    if (!stmt) {
+        error = "the statement could not be prepared";
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc == SQLITE_DONE) return true;
+    error = ErrorText(db);
+    return false;
+}
+
+// One write, delete or clear, kept as data so that the store can replay the writes of a frame in
+// memory should the file refuse their commit. The strings keep their memory from frame to frame.
+struct Change {
+    enum class Kind { Write, Remove, RemoveAll };
+    Kind kind = Kind::Write;
+    ValueType type = ValueType::Int;
+    std::string key;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+int Apply(Connection& c, const Change& change) {
+    switch (change.kind) {
+        case Change::Kind::Write: {
+            if (!c.set) return SQLITE_MISUSE;
+            Use use{c.set};
+            BindKey(c.set, change.key);
+            sqlite3_bind_int(c.set, 2, static_cast<int>(change.type));
+            switch (change.type) {
+                case ValueType::Int: sqlite3_bind_int64(c.set, 3, change.integer); break;
+                case ValueType::Float: sqlite3_bind_double(c.set, 3, change.real); break;
+                case ValueType::String: BindText(c.set, 3, change.text); break;
+            }
+            return sqlite3_step(c.set);
+        }
+        case Change::Kind::Remove: {
+            if (!c.remove) return SQLITE_MISUSE;
+            Use use{c.remove};
+            BindKey(c.remove, change.key);
+            return sqlite3_step(c.remove);
+        }
+        case Change::Kind::RemoveAll: {
+            if (!c.clear) return SQLITE_MISUSE;
+            Use use{c.clear};
+            return sqlite3_step(c.clear);
+        }
+    }
+    return SQLITE_MISUSE;
 }
 
 }  // namespace
 
 struct SettingsStore::Impl {
-    using Change = std::function<int(Connection&)>;
-
     std::unique_ptr<Connection> conn;
     std::filesystem::path file;
     bool persistent = false;
@@ -374,8 +434,11 @@ struct SettingsStore::Impl {
     std::chrono::steady_clock::time_point nextRetry;
     bool inFrame = false;
     bool inTransaction = false;
-    // The writes of the open transaction, to replay in memory should its commit fail.
+    // The writes of the open transaction, to replay in memory should its commit fail: the first
+    // `uncommittedCount` entries, one per key (a later write of a key takes its entry), after at
+    // most one clear at the front. Entries past the count are kept for their memory.
     std::vector<Change> uncommitted;
+    std::size_t uncommittedCount = 0;
 
     explicit Impl(sqlite3* database) : conn(std::make_unique<Connection>(database)) {}
 
@@ -400,26 +463,55 @@ struct SettingsStore::Impl {
         }
     }
 
+    // The entry a change of `key` is written into: the key's own entry in the open transaction, or
+    // a fresh one at the end. A clear makes every earlier entry moot.
+    Change& EntryFor(Change::Kind kind, std::string_view key) {
+        if (kind == Change::Kind::RemoveAll) {
+            uncommittedCount = 0;
+        } else {
+            for (std::size_t i = 0; i < uncommittedCount; ++i) {
+                Change& entry = uncommitted[i];
+                if (entry.kind != Change::Kind::RemoveAll && entry.key == key) {
+                    entry.kind = kind;
+                    return entry;
+                }
+            }
+        }
+        if (uncommittedCount == uncommitted.size()) uncommitted.emplace_back();
+        Change& entry = uncommitted[uncommittedCount++];
+        entry.kind = kind;
+        entry.key.assign(key);
+        return entry;
+    }
+
     // Every change goes through here: inside a frame it joins the frame's transaction; when the file
-    // refuses it, the store carries on in memory with the change applied.
-    void Mutate(const char* what, std::string_view key, Change change) {
+    // refuses it, the store carries on in memory with the change applied. `fill` writes the value
+    // into the change.
+    template <class Fill>
+    void Mutate(const char* what, Change::Kind kind, std::string_view key, const Fill& fill) {
         if (!conn->db) return;
         if (persistent && inFrame && !inTransaction) {
             std::string error;
-            if (Exec(conn->db, "BEGIN IMMEDIATE;", error)) {
+            if (Run(conn->db, conn->begin, error)) {
                 inTransaction = true;
             } else {
                 FallBackToMemory("cannot begin a write: " + error);
             }
         }
-        int rc = change(*conn);
+        // Outside a transaction the entry is only the change's carrier: nothing waits to be replayed.
+        const std::size_t countBefore = uncommittedCount;
+        Change& change = EntryFor(kind, key);
+        fill(change);
+        const int rc = Apply(*conn, change);
         if (rc == SQLITE_DONE) {
-            if (inTransaction) uncommitted.push_back(std::move(change));
+            if (!inTransaction) uncommittedCount = countBefore;
             return;
         }
         ReportFailure(what, key, rc);
-        if (!persistent) return;
-        uncommitted.push_back(std::move(change));
+        if (!persistent) {
+            uncommittedCount = countBefore;
+            return;
+        }
         FallBackToMemory(fmt::format("{} '{}': {}", what, key, ErrorText(conn->db)));
     }
 
@@ -427,8 +519,8 @@ struct SettingsStore::Impl {
         if (!inTransaction) return true;
         inTransaction = false;
         std::string error;
-        if (Exec(conn->db, "COMMIT;", error)) {
-            uncommitted.clear();
+        if (Run(conn->db, conn->commit, error)) {
+            uncommittedCount = 0;
             return true;
         }
         FallBackToMemory("cannot commit: " + error);
@@ -446,8 +538,8 @@ struct SettingsStore::Impl {
         canRetry = memory && CopyRows(conn->db, memory, error);
         if (!canRetry) Log::Error("Settings: cannot take the saved values into memory: {}", error);
         auto fresh = std::make_unique<Connection>(memory);
-        for (Change& change : uncommitted) change(*fresh);
-        uncommitted.clear();
+        for (std::size_t i = 0; i < uncommittedCount; ++i) Apply(*fresh, uncommitted[i]);
+        uncommittedCount = 0;
         conn = std::move(fresh);
         persistent = false;
         SetProblem(reason);
@@ -583,46 +675,24 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return out;
 }
 
-namespace {
-
-// A change as a replayable step: the value is captured by copy.
-template <class Bind>
-int WriteRow(Connection& c, const std::string& key, ValueType type, const Bind& bindValue) {
-    if (!c.set) return SQLITE_MISUSE;
-    Use use{c.set};
-    BindKey(c.set, key);
-    sqlite3_bind_int(c.set, 2, static_cast<int>(type));
-    bindValue(c.set);
-    return sqlite3_step(c.set);
-}
-
-int RunKeyed(sqlite3_stmt* stmt, const std::string& key) {
-    if (!stmt) return SQLITE_MISUSE;
-    Use use{stmt};
-    if (sqlite3_bind_parameter_count(stmt) > 0) BindKey(stmt, key);
-    return sqlite3_step(stmt);
-}
-
-}  // namespace
-
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
-    m_impl->Mutate("writing", key, [k = std::string(key), value](Connection& c) {
-        return WriteRow(c, k, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    m_impl->Mutate("writing", Change::Kind::Write, key, [value](Change& c) {
+        c.type = ValueType::Int;
+        c.integer = value;
     });
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-    m_impl->Mutate("writing", key, [k = std::string(key), value](Connection& c) {
-        return WriteRow(c, k, ValueType::Float,
-                        [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+    m_impl->Mutate("writing", Change::Kind::Write, key, [value](Change& c) {
+        c.type = ValueType::Float;
+        c.real = static_cast<double>(value);
     });
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    m_impl->Mutate("writing", key, [k = std::string(key), v = std::string(value)](Connection& c) {
-        return WriteRow(c, k, ValueType::String, [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        });
+    m_impl->Mutate("writing", Change::Kind::Write, key, [value](Change& c) {
+        c.type = ValueType::String;
+        c.text.assign(value);
     });
 }
 
@@ -637,11 +707,11 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    m_impl->Mutate("deleting", key, [k = std::string(key)](Connection& c) { return RunKeyed(c.remove, k); });
+    m_impl->Mutate("deleting", Change::Kind::Remove, key, [](Change&) {});
 }
 
 void SettingsStore::DeleteAll() {
-    m_impl->Mutate("deleting", "every key", [](Connection& c) { return RunKeyed(c.clear, {}); });
+    m_impl->Mutate("deleting", Change::Kind::RemoveAll, "every key", [](Change&) {});
 }
 
 std::vector<std::string> SettingsStore::Keys() const {

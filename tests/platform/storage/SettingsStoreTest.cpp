@@ -388,6 +388,102 @@ TEST_F(SettingsStoreFile, AFailedCommitKeepsTheFileAtTheLastFrameAndTheValuesInM
     EXPECT_EQ(SettingsStore::Open(File())->GetString("TilesData"), "bought");
 }
 
+// The store keeps a frame's writes as a list to replay in memory should the commit fail; a later
+// write of a key takes over its entry and a clear drops every entry before it. Whatever the frame
+// did, the values in memory after a failed commit are those a store without trouble would hold.
+struct FrameOfWrites {
+    const char* name;
+    void (*write)(SettingsStore&);
+};
+
+class SettingsStoreFailedCommit : public SettingsStoreFile, public ::testing::WithParamInterface<FrameOfWrites> {};
+
+void ExpectSameValues(SettingsStore& actual, SettingsStore& expected) {
+    EXPECT_EQ(actual.Keys(), expected.Keys());
+    for (const std::string& key : expected.Keys()) {
+        EXPECT_EQ(actual.GetInt(key, -7), expected.GetInt(key, -7)) << key;
+        EXPECT_EQ(actual.GetString(key, "none"), expected.GetString(key, "none")) << key;
+        const float a = actual.GetFloat(key, -7.0f);
+        const float e = expected.GetFloat(key, -7.0f);
+        EXPECT_TRUE(a == e || (std::isnan(a) && std::isnan(e))) << key;
+    }
+}
+
+void Before(SettingsStore& store) {
+    store.SetInt("Storage Cash", 100);
+    store.SetString("TilesData", "saved before the frame");
+    store.SetFloat("volume", 0.5f);
+}
+
+TEST_P(SettingsStoreFailedCommit, LeavesInMemoryWhatTheFrameWrote) {
+    auto expected = SettingsStore::OpenInMemory();
+    Before(*expected);
+    expected->OnFrameStart();
+    GetParam().write(*expected);
+    expected->OnFrameEnd();
+
+    platform::StoreFaults::Set({platform::StoreFaults::Kind::Count});
+    auto store = SettingsStore::Open(File());
+    Before(*store);
+    // A frame that commits well first, so the list is used again by the failing one.
+    store->OnFrameStart();
+    store->SetString("TilesData", "saved before the frame");
+    store->OnFrameEnd();
+    ASSERT_TRUE(store->IsPersistent());
+    store->OnFrameStart();
+    GetParam().write(*store);
+    platform::StoreFaults::Set({platform::StoreFaults::Kind::Full, 1});
+    platform::CaptureLog log;
+    store->OnFrameEnd();
+    platform::StoreFaults::Set({});
+    ASSERT_FALSE(store->IsPersistent());
+    ExpectSameValues(*store, *expected);
+
+    // The file holds the values from before the frame, and the retry saves the frame's.
+    auto earlier = SettingsStore::OpenInMemory();
+    Before(*earlier);
+    ExpectSameValues(*SettingsStore::Open(File()), *earlier);
+    ASSERT_TRUE(store->RetrySaving());
+    ExpectSameValues(*SettingsStore::Open(File()), *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SettingsStoreFailedCommit,
+    ::testing::Values(
+        FrameOfWrites{"OneKeyManyTimesAndTypes",
+                      [](SettingsStore& s) {
+                          for (int coins = 1; coins <= 50; ++coins) s.SetInt("Storage Cash", coins);
+                          s.SetString("Storage Cash", "now a text");
+                          s.SetFloat("Storage Cash", 2.5f);
+                      }},
+        FrameOfWrites{"WriteThenDeleteThenWriteAgain",
+                      [](SettingsStore& s) {
+                          s.SetInt("price", 250);
+                          s.DeleteKey("price");
+                          s.DeleteKey("TilesData");
+                          s.SetString("quest", std::string(3000, 'q'));
+                          s.SetString("quest", "short");
+                          s.SetInt("price", 400);
+                          s.DeleteKey("never there");
+                      }},
+        FrameOfWrites{"ClearInTheMiddle",
+                      [](SettingsStore& s) {
+                          s.SetInt("level", 3);
+                          s.SetString("TilesData", "bought");
+                          s.DeleteAll();
+                          s.SetInt("level", 4);
+                          s.DeleteAll();
+                          s.SetFloat("volume", 1.0f);
+                          s.SetString("empty", "");
+                      }},
+        FrameOfWrites{"ManyKeys",
+                      [](SettingsStore& s) {
+                          for (int i = 0; i < 40; ++i) s.SetString("key " + std::to_string(i), std::string(i * 10, 'x'));
+                          for (int i = 0; i < 40; i += 3) s.SetInt("key " + std::to_string(i), i);
+                          s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsStoreFile, ANewerSaveIsKeptAsItIsAndThisRunIsNotSaved) {
     std::filesystem::create_directories(File().parent_path());
     WriteNewerSchema(File());
