@@ -95,7 +95,7 @@ RenderSystem::~RenderSystem() = default;
 
 int RenderSystem::AddOverlayProvider(std::function<void(UiDrawList&)> provider) {
     const int id = m_nextProviderId++;
-    m_providers.push_back({id, std::move(provider)});
+    m_providers.push_back({id, std::make_shared<const std::function<void(UiDrawList&)>>(std::move(provider))});
     return id;
 }
 
@@ -111,11 +111,11 @@ void RenderSystem::RemoveOverlayProvider(int id) {
 void RenderSystem::RunOverlayProviders() {
     const std::size_t count = m_providers.size();  // providers added during the walk start next frame
     for (std::size_t i = 0; i < count; ++i) {
-        // Copy: the provider may add others, which can move the vector.
-        auto fn = m_providers[i].fn;
-        if (!fn) continue;
+        // Held here: the provider may add others, which can move the vector, or remove itself.
+        const std::shared_ptr<const std::function<void(UiDrawList&)>> fn = m_providers[i].fn;
+        if (!fn || !*fn) continue;
         try {
-            fn(m_frame.ui);
+            (*fn)(m_frame.ui);
         } catch (const std::exception& e) {
             Log::Error("RenderSystem: overlay provider {} failed: {}", m_providers[i].id, e.what());
         }

@@ -110,7 +110,9 @@ private:
     };
     struct Provider {
         int id;
-        std::function<void(UiDrawList&)> fn;
+        // Shared, so that the walk holds a provider that removes itself while it runs without
+        // copying the callable (which would allocate every frame).
+        std::shared_ptr<const std::function<void(UiDrawList&)>> fn;
     };
 
     void BuildPass(const Camera& camera, CameraClearFlags clear);
