@@ -154,14 +154,23 @@ void AudioSystem::Advance(float seconds) {
 }
 
 void AudioSystem::Sweep() {
-    // Clips are released here on the main thread, never on the device thread.
-    std::vector<Voice> done;
+    // Clips are released here on the main thread, never on the device thread, and after the lock.
+    // The voices that play on keep their order; nothing here asks for memory once the lists have
+    // grown to the most voices at once.
     {
         Guard guard(*this);
-        auto split = std::stable_partition(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.finished; });
-        done.assign(std::make_move_iterator(split), std::make_move_iterator(m_voices.end()));
-        m_voices.erase(split, m_voices.end());
+        auto kept = m_voices.begin();
+        for (auto voice = m_voices.begin(); voice != m_voices.end(); ++voice) {
+            if (voice->finished) {
+                m_finished.push_back(std::move(*voice));
+            } else {
+                if (kept != voice) *kept = std::move(*voice);
+                ++kept;
+            }
+        }
+        m_voices.erase(kept, m_voices.end());
     }
+    m_finished.clear();
 }
 
 void AudioSystem::OnLateUpdate() {

@@ -96,6 +96,7 @@ private:
 
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<Voice> m_voices;  // read by the device thread under the backend's lock
+    std::vector<Voice> m_finished;  // main thread only: Sweep's, kept for its memory
     std::vector<float> m_scratch;
     VoiceId m_nextId = 1;
     float m_masterVolume = 1.0f;

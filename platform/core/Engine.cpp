@@ -93,6 +93,11 @@ Engine::Engine(EngineConfig config) {
     m_time.fixedDeltaTime = config.fixedDeltaTime > 0.0f ? config.fixedDeltaTime : 0.02f;
     for (int i = 0; i < 3; ++i) m_lists[i].m_list = i;
     m_scenes = std::make_unique<SceneManager>(*this);
+    // The first call put off to a frame's end comes in the middle of a battle (its first counted
+    // kill); room for a few then costs nothing.
+    constexpr std::size_t kFrameEndCalls = 16;
+    m_frameEndCalls.reserve(kFrameEndCalls);
+    m_scratch.frameEndCalls.reserve(kFrameEndCalls);
 }
 
 Engine::~Engine() {
@@ -276,9 +281,19 @@ void Engine::OnComponentEnabledChanged(Component& component) {
 void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
     const bool now = object.IsActiveInHierarchy();
     if (now == wasActiveInHierarchy || !object.IsAlive()) return;
+    // One walk list for every activation: a unit's weapon or a pooled label turns on and off with
+    // every blow. Enable calls made during the walk may activate other objects; their walk works
+    // above this one's part of the list and leaves it as it found it.
+    std::vector<GameObject*>& stack = m_activationWalk;
+    const std::size_t base = stack.size();
+    struct Trim {
+        std::vector<GameObject*>& walk;
+        std::size_t size;
+        ~Trim() { walk.resize(size); }  // should a call throw through the walk
+    } trim{stack, base};
+    stack.push_back(&object);
     if (now) {
-        std::vector<GameObject*> stack{&object};
-        while (!stack.empty()) {
+        while (stack.size() > base) {
             GameObject* o = stack.back();
             stack.pop_back();
             if (!o->IsAlive() || !o->m_activeSelf) continue;
@@ -291,8 +306,7 @@ void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
             for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
         }
     } else {
-        std::vector<GameObject*> stack{&object};
-        while (!stack.empty()) {
+        while (stack.size() > base) {
             GameObject* o = stack.back();
             stack.pop_back();
             if (!o->m_activeSelf && o != &object) continue;  // was inactive already, and so is all below it

@@ -242,6 +242,7 @@ private:
     ComponentList m_lists[3];                           // fixed update, update, late update
     std::vector<Handle> m_pendingStart;
     std::vector<Handle> m_pendingAwake;
+    std::vector<GameObject*> m_activationWalk;  // OnActiveChanged's, shared by nested walks
     std::vector<GameObject*> m_doomedObjects;
     std::vector<Component*> m_doomedComponents;
     std::vector<DelayedDestroy> m_delayedDestroys;
