@@ -166,7 +166,7 @@ void QvQuestManager::SaveQuestsInfoFromDefinitions() {
     platform::WriteJsonTo(_savedText, _saved);
     if (_questKey.empty()) _questKey = QuestKey();
     platform::StoredSettings::SetString(_questKey, _savedText);
-    platform::Log::Info("{}", _savedText);
+    platform::Log::Info(std::string_view(_savedText));  // as it stands: no formatting while logs are off
     Events::QvQuestManagerEvent::CheckClaimableQuests();
 }
 
