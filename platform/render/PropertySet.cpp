@@ -18,6 +18,10 @@ PropertySet::Entry& PropertySet::Slot(int id, PropertyType type) {
             return e;
         }
     }
+    // A unit's override block gains its maps at spawn and its hit texture at the first blow: room
+    // for a few at once spares the growth steps in the middle of a battle.
+    constexpr std::size_t kFirstRoom = 4;
+    if (m_entries.capacity() == 0) m_entries.reserve(kFirstRoom);
     return m_entries.emplace_back(Entry{id, type, 0.0f, glm::vec4(0.0f), nullptr});
 }
 
