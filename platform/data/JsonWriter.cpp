@@ -47,9 +47,9 @@ void JsonWriter::BeforeValue() {
     m_hasElement |= bit;
 }
 
-void JsonWriter::BeginObject() {
+void JsonWriter::Open(char bracket) {
     BeforeValue();
-    m_out += '{';
+    m_out += bracket;
     if (m_depth == kMaxDepth) {
         m_ok = false;
         return;
@@ -58,26 +58,15 @@ void JsonWriter::BeginObject() {
     m_hasElement &= ~(std::uint64_t{1} << (m_depth - 1));
 }
 
-void JsonWriter::EndObject() {
-    m_out += '}';
+void JsonWriter::Close(char bracket) {
+    m_out += bracket;
     if (m_depth > 0) --m_depth;
 }
 
-void JsonWriter::BeginArray() {
-    BeforeValue();
-    m_out += '[';
-    if (m_depth == kMaxDepth) {
-        m_ok = false;
-        return;
-    }
-    ++m_depth;
-    m_hasElement &= ~(std::uint64_t{1} << (m_depth - 1));
-}
-
-void JsonWriter::EndArray() {
-    m_out += ']';
-    if (m_depth > 0) --m_depth;
-}
+void JsonWriter::BeginObject() { Open('{'); }
+void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::BeginArray() { Open('['); }
+void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::Key(std::string_view name) {
     String(name);

@@ -84,6 +84,8 @@ public:
 
 private:
     void BeforeValue();
+    void Open(char bracket);
+    void Close(char bracket);
     void Raw(std::string_view text);
 
     std::string& m_out;
