@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,18 +48,34 @@ glm::mat4 AtRotated(glm::vec3 position, float degrees, glm::vec3 axis, glm::vec3
 
 // Models are baked once per key and shared; the cache lives for the process like the primitives'.
 // `finish` sees a new mesh before anyone else does.
+struct ModelCache {
+    std::mutex mutex;
+    std::map<std::string, MeshPtr, std::less<>> meshes;
+};
+
+ModelCache& Models() {
+    static ModelCache cache;
+    return cache;
+}
+
 MeshPtr Cached(const std::string& key, const std::function<std::vector<MeshPart>()>& build,
                const std::function<void(platform::Mesh&)>& finish = nullptr) {
-    static std::mutex mutex;
-    static std::map<std::string, MeshPtr> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    ModelCache& cache = Models();
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.meshes.find(key);
+    if (it != cache.meshes.end()) return it->second;
     std::vector<MeshPart> parts = build();
     MeshPtr mesh = Primitives::Combine(parts, key);
     if (finish) finish(*mesh);
-    cache.emplace(key, mesh);
+    cache.meshes.emplace(key, mesh);
     return mesh;
+}
+
+MeshPtr FindCached(std::string_view key) {
+    ModelCache& cache = Models();
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.meshes.find(key);
+    return it != cache.meshes.end() ? it->second : nullptr;
 }
 
 // The primitives a model is made of, at a detail level. Round parts get fewer segments and rings
@@ -100,6 +117,9 @@ private:
 // A model and its coarser versions, baked from one builder; a level that saves nothing draws the
 // finer mesh.
 MeshPtr CachedWithDetail(const std::string& key, const std::function<std::vector<MeshPart>(const Shapes&)>& build) {
+    // A unit's template asks for its meshes at every spawn, in the middle of a battle: a baked model
+    // is found by its own name before the names of its coarser versions are made.
+    if (MeshPtr baked = FindCached(key)) return baked;
     const MeshPtr medium = Cached(key + " (medium detail)", [&] { return build(Shapes(MeshDetail::Medium)); });
     const MeshPtr low = Cached(key + " (low detail)", [&] { return build(Shapes(MeshDetail::Low)); });
     return Cached(key, [&] { return build(Shapes(MeshDetail::High)); }, [&](platform::Mesh& high) {
