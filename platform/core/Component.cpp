@@ -35,6 +35,10 @@ void Component::BindOperation(std::string name, std::function<void()> operation)
             op = std::move(operation);
             return;
         }
+    // Components bind their few operations when they are made, a spawned unit's in the middle of a
+    // battle: room for a handful at once instead of a step at each.
+    constexpr std::size_t kFirstRoom = 4;
+    if (m_operations.capacity() == 0) m_operations.reserve(kFirstRoom);
     m_operations.emplace_back(std::move(name), std::move(operation));
 }
 
