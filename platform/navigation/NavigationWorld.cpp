@@ -28,13 +28,12 @@ constexpr unsigned char kSteeringFlags =
 // An agent joins at the mesh point nearest to where it stands, within this many metres around.
 constexpr float kPlacementReach = 5.0f;
 
-// How far an agent looks for neighbours. The crowd keeps only the few nearest, picked from at most
-// 32 candidates in the cells its query box covers, so a box wider than it needs fills up with far
-// agents in a dense melee and can miss the nearest: two bodies then walk into each other. A stopped
-// agent looks only as far as a body that could touch it, a walker as far beyond that as it walks in
-// kLookAhead seconds at its top speed, and one whose neighbour list is full no farther than its
-// farthest neighbour plus kQueryMargin, since nobody beyond that can come nearer than it by the next
-// update.
+// How far an agent looks for neighbours (the nearest six within it, CrowdStep.cpp); a wider search
+// reads more cells of a dense melee for nothing, and the range also sizes the local walls and the
+// spread between neighbours. A stopped agent looks only as far as a body that could touch it, a
+// walker as far beyond that as it walks in kLookAhead seconds at its top speed, and one whose
+// neighbour list is full no farther than its farthest neighbour plus kQueryMargin, since nobody
+// beyond that can come nearer than it by the next update.
 constexpr float kLookAhead = 0.7f;
 constexpr float kQueryMargin = 0.5f;
 
@@ -356,11 +355,8 @@ bool NavigationWorld::BuildCrowd(int capacity) {
     m_pathQueueHead = 0;
     for (AgentSlot& slot : m_slots) slot.pending = false;
 
-    // The crowd sizes the cells of its neighbour grid by the radius it is given, three radii a
-    // cell. Sized for the widest agent allowed rather than the bodies walking, one cell of a dense
-    // melee holds more agents than the neighbour search looks at, and near ones are missed; cells
-    // of about three bodies' width keep a crowded agent's search within a few cells. Wider agents
-    // still work: they cover more cells.
+    // The library sizes its own neighbour grid by this radius; StepCrowd searches a grid of its
+    // own, so it only has to be a valid size.
     const float gridRadius = std::min(m_settings.maxAgentRadius, std::max(2.0f * m_settings.agentRadius, 0.25f));
     auto crowd = std::unique_ptr<dtCrowd, Deleters>(dtAllocCrowd());
     if (!crowd || !crowd->init(capacity, gridRadius, m_navMesh.get())) {
