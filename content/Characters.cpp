@@ -39,8 +39,6 @@ using namespace Quorvel::Characters;
 using Kind = Quorvel::Events::QvCharacterAddonsType;
 using platform::GameObject;
 
-constexpr glm::vec2 kTopLeft{0.0f, 0.0f}, kTopCentre{0.5f, 0.0f};
-
 QvCharacterLibrary& Library() { return QvCharacterLibrary::Load(kCharactersFolder); }
 
 /// "Addons/Ranger Hat Wizard" is the Ranger's own "Hat Wizard": the look, whoever wears it.

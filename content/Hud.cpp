@@ -46,14 +46,8 @@ using platform::RectTransform;
 using platform::Transform;
 using namespace widgets;
 
-constexpr glm::vec2 kTopLeft{0.0f, 0.0f}, kTopCentre{0.5f, 0.0f}, kTopRight{1.0f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottomLeft{0.0f, 1.0f}, kBottomCentre{0.5f, 1.0f}, kBottomRight{1.0f, 1.0f};
-
-constexpr glm::u8vec4 kGreen{70, 190, 90, 255}, kOrange{250, 160, 40, 255}, kBlue{70, 140, 240, 255};
-constexpr glm::u8vec4 kPurple{150, 90, 220, 255}, kGrey{90, 100, 120, 230}, kRed{230, 80, 70, 255};
+constexpr glm::u8vec4 kOrange{250, 160, 40, 255}, kPurple{150, 90, 220, 255}, kGrey{90, 100, 120, 230};
 constexpr glm::vec4 kDim{0.05f, 0.07f, 0.12f, 0.7f};
-constexpr glm::vec4 kGold{1.0f, 0.85f, 0.25f, 1.0f};
 
 // Where a bottom control's centre sits: an anchor on the bottom edge and the offset from it.
 struct ControlPlace {

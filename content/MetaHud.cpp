@@ -29,12 +29,8 @@ using platform::Transform;
 namespace quest = Quorvel::Systems::Quest;
 namespace offline = Quorvel::Systems::OfflineEarning;
 
-constexpr glm::vec2 kTopLeft{0.0f, 0.0f}, kTopCentre{0.5f, 0.0f}, kTopRight{1.0f, 0.0f}, kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kLeftMiddle{0.0f, 0.5f};
-constexpr glm::u8vec4 kGreen{70, 190, 90, 255}, kBlue{70, 140, 240, 255}, kRed{230, 80, 70, 255};
 constexpr glm::u8vec4 kGemPurple{170, 90, 230, 255};
 constexpr glm::vec4 kInk{0.25f, 0.18f, 0.1f, 1.0f}, kFaded{0.45f, 0.38f, 0.3f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr glm::vec4 kTrack{0.8f, 0.76f, 0.68f, 1.0f}, kFillGreen{0.35f, 0.75f, 0.35f, 1.0f};
 
 constexpr float kRowWidth = 1000.0f;

@@ -31,9 +31,6 @@ namespace {
 using platform::GameObject;
 using namespace widgets;
 
-constexpr glm::vec2 kCentre{0.5f, 0.5f}, kTopCentre{0.5f, 0.0f}, kTopLeft{0.0f, 0.0f}, kBottomCentre{0.5f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.85f, 0.25f, 1.0f};
-
 void PlainCamera(glm::vec4 background) {
     auto& object = GameObject::Create("Main Camera");
     object.SetTag("MainCamera");

@@ -20,6 +20,15 @@ class UiImage;
 
 namespace tarnhold::content::widgets {
 
+/// Points of a parent rectangle, for an element's anchor and pivot.
+inline constexpr glm::vec2 kTopLeft{0.0f, 0.0f}, kTopCentre{0.5f, 0.0f}, kTopRight{1.0f, 0.0f};
+inline constexpr glm::vec2 kLeftMiddle{0.0f, 0.5f}, kCentre{0.5f, 0.5f};
+inline constexpr glm::vec2 kBottomLeft{0.0f, 1.0f}, kBottomCentre{0.5f, 1.0f}, kBottomRight{1.0f, 1.0f};
+
+/// The interface's shared colours: button faces, and the gold of titles and prices.
+inline constexpr glm::u8vec4 kGreen{70, 190, 90, 255}, kBlue{70, 140, 240, 255}, kRed{230, 80, 70, 255};
+inline constexpr glm::vec4 kGold{1.0f, 0.85f, 0.25f, 1.0f};
+
 /// An element anchored at `anchor` (a point of the parent, (0,0) top-left) whose pivot is placed
 /// `position` from it.
 platform::RectTransform& Rect(const std::string& name, platform::Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
