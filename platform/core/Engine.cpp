@@ -120,7 +120,8 @@ Engine& Engine::Current() {
 void Engine::RegisterService(std::size_t slot, std::unique_ptr<EngineService> service) {
     if (m_serviceBySlot.size() <= slot) m_serviceBySlot.resize(slot + 1, nullptr);
     if (m_serviceBySlot[slot]) {
-        Log::Error("AddService: {} was added twice; the second replaces the first", DemangledName(typeid(*service)));
+        const EngineService& added = *service;
+        Log::Error("AddService: {} was added twice; the second replaces the first", DemangledName(typeid(added)));
         std::erase_if(m_services, [&](const auto& s) { return s.get() == m_serviceBySlot[slot]; });
     }
     m_serviceBySlot[slot] = service.get();

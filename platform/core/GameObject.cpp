@@ -50,11 +50,11 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 Scene* GameObject::GetScene() const { return m_scene; }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t overrides) {
+    Component& c = *component;
     if (!IsAlive()) {
-        Log::Error("AddComponent: '{}' is destroyed; the {} is dropped", m_name, DemangledName(typeid(*component)));
+        Log::Error("AddComponent: '{}' is destroyed; the {} is dropped", m_name, DemangledName(typeid(c)));
         return;
     }
-    Component& c = *component;
     c.m_owner = this;
     c.m_overrides = overrides;
     m_components.push_back(std::move(component));

@@ -150,8 +150,9 @@ constexpr bool kPooling = false;
 constexpr bool kPooling = true;
 #endif
 
-// Never destroyed: objects may still be freed while static destructors run.
-ObjectPool& ThePool() {
+// Never destroyed: objects may still be freed while static destructors run. Unused when the pools
+// are bypassed (the sanitizer build, so that the sanitizers see every object).
+[[maybe_unused]] ObjectPool& ThePool() {
     static ObjectPool* pool = new ObjectPool();
     return *pool;
 }
