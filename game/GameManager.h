@@ -260,6 +260,8 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    /// Wins that finish an environment; the next win moves on to the next one.
+    static constexpr int kWinsPerEnvironment = 5;
     /// `levelId` while testing, else the stored CurrentLevel.
     int LevelIdToLoad() const;
     /// Whether the player base has a free tile; nullopt when neither playerBase nor the link is set.

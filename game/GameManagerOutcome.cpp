@@ -25,8 +25,6 @@ namespace {
 
 // The first of the random levels once the hand-made sequence is exhausted; 1 to 4 teach the game.
 constexpr int kFirstRandomLevelId = 5;
-// Wins per environment.
-constexpr int kWinsPerEnvironment = 5;
 // The result panel comes this much before the overlay would hide, so it is up when the overlay
 // clears.
 constexpr float kPanelLead = 0.1f;

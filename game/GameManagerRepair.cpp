@@ -10,7 +10,6 @@ namespace {
 
 // The default a price falls back to when the stored one cannot be a price.
 constexpr int kDefaultTowerCost = 25;
-constexpr int kWinsPerEnvironment = 5;
 
 void Repaired(std::string_view key, int from, int to) {
     platform::Log::Warning("GameManager: stored \"{}\" was {}, which no game reaches; repaired to {}", key, from, to);
