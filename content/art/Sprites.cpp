@@ -96,8 +96,9 @@ Sprite Cached(const std::string& key, const std::function<Sprite()>& draw) {
 }
 
 constexpr glm::u8vec4 kInk{40, 30, 30, 255};
-constexpr glm::u8vec4 kWhite{255, 255, 255, 255};
-constexpr glm::u8vec4 kSkin{255, 214, 170, 255};
+// The sprites' 8-bit palette; the models' tints (Models.cpp) are float colours of their own.
+constexpr glm::u8vec4 kSpriteWhite{255, 255, 255, 255};
+constexpr glm::u8vec4 kSpriteSkin{255, 214, 170, 255};
 
 void Star(Canvas& c, glm::vec2 centre, float outer, float inner, glm::u8vec4 colour) {
     std::vector<glm::vec2> pts;
@@ -112,12 +113,12 @@ void Star(Canvas& c, glm::vec2 centre, float outer, float inner, glm::u8vec4 col
 void Hand(Canvas& c, bool pointing) {
     // Palm, thumb and fingers as rounded boxes; pointing keeps only the index finger up.
     c.Box({18, 58}, {78, 118}, 16, kInk);
-    c.Box({21, 61}, {75, 115}, 13, kSkin);
+    c.Box({21, 61}, {75, 115}, 13, kSpriteSkin);
     c.Box({8, 62}, {30, 96}, 10, kInk);
-    c.Box({11, 65}, {27, 93}, 8, kSkin);
+    c.Box({11, 65}, {27, 93}, 8, kSpriteSkin);
     if (pointing) {
         c.Box({36, 8}, {58, 74}, 11, kInk);
-        c.Box({39, 11}, {55, 71}, 8, kSkin);
+        c.Box({39, 11}, {55, 71}, 8, kSpriteSkin);
         for (int i = 0; i < 2; ++i) {
             float x = 58.0f + 12.0f * static_cast<float>(i);
             c.Box({x - 3, 50}, {x + 13, 72}, 7, kInk);
@@ -126,7 +127,7 @@ void Hand(Canvas& c, bool pointing) {
         for (int i = 0; i < 4; ++i) {
             float x = 22.0f + 14.0f * static_cast<float>(i);
             c.Box({x, 18.0f + (i == 0 || i == 3 ? 12.0f : 0.0f)}, {x + 16, 72}, 8, kInk);
-            c.Box({x + 3, 21.0f + (i == 0 || i == 3 ? 12.0f : 0.0f)}, {x + 13, 69}, 6, kSkin);
+            c.Box({x + 3, 21.0f + (i == 0 || i == 3 ? 12.0f : 0.0f)}, {x + 13, 69}, 6, kSpriteSkin);
         }
     }
 }
@@ -192,8 +193,8 @@ Sprite WhiteSprite() {
 
 namespace {
 void Speaker(Canvas& c) {
-    c.Box({10, 24}, {26, 40}, 2, kWhite);
-    c.Polygon({{22, 24}, {38, 10}, {38, 54}, {22, 40}}, kWhite);
+    c.Box({10, 24}, {26, 40}, 2, kSpriteWhite);
+    c.Polygon({{22, 24}, {38, 10}, {38, 54}, {22, 40}}, kSpriteWhite);
 }
 }  // namespace
 
@@ -201,7 +202,7 @@ Sprite SoundOnSprite() {
     return Cached("soundOn", [] {
         Canvas c(64, 64);
         Speaker(c);
-        c.Fill(kWhite, [](glm::vec2 p) {
+        c.Fill(kSpriteWhite, [](glm::vec2 p) {
             glm::vec2 d = p - glm::vec2(36, 32);
             float r = glm::length(d);
             float arc = std::min(std::abs(r - 12.0f), std::abs(r - 21.0f)) - 2.0f;
@@ -224,8 +225,8 @@ Sprite SoundOffSprite() {
 Sprite FastForwardSprite() {
     return Cached("fastForward", [] {
         Canvas c(64, 64);
-        c.Polygon({{8, 14}, {32, 32}, {8, 50}}, kWhite);
-        c.Polygon({{32, 14}, {56, 32}, {32, 50}}, kWhite);
+        c.Polygon({{8, 14}, {32, 32}, {8, 50}}, kSpriteWhite);
+        c.Polygon({{32, 14}, {56, 32}, {32, 50}}, kSpriteWhite);
         return c.Done();
     });
 }
@@ -233,8 +234,8 @@ Sprite FastForwardSprite() {
 Sprite ShopSprite() {
     return Cached("shop", [] {
         Canvas c(64, 64);
-        c.Ring({32, 22}, 10, 4, kWhite);
-        c.Box({12, 22}, {52, 56}, 6, kWhite);
+        c.Ring({32, 22}, 10, 4, kSpriteWhite);
+        c.Box({12, 22}, {52, 56}, 6, kSpriteWhite);
         c.Circle({32, 38}, 5, {240, 170, 40, 255});
         return c.Done();
     });
@@ -245,7 +246,7 @@ Sprite AdBadgeSprite() {
         Canvas c(64, 48);
         c.Box({2, 2}, {62, 46}, 8, {250, 250, 250, 255});
         c.Box({6, 6}, {58, 42}, 5, {60, 170, 90, 255});
-        c.Polygon({{25, 14}, {43, 24}, {25, 34}}, kWhite);
+        c.Polygon({{25, 14}, {43, 24}, {25, 34}}, kSpriteWhite);
         return c.Done();
     });
 }
@@ -253,8 +254,8 @@ Sprite AdBadgeSprite() {
 Sprite AgentIconSprite() {
     return Cached("agentIcon", [] {
         Canvas c(64, 64);
-        c.Box({18, 16}, {46, 58}, 4, kWhite);
-        for (int i = 0; i < 3; ++i) c.Box({18.0f + 10.0f * static_cast<float>(i), 8}, {26.0f + 10.0f * static_cast<float>(i), 18}, 1, kWhite);
+        c.Box({18, 16}, {46, 58}, 4, kSpriteWhite);
+        for (int i = 0; i < 3; ++i) c.Box({18.0f + 10.0f * static_cast<float>(i), 8}, {26.0f + 10.0f * static_cast<float>(i), 18}, 1, kSpriteWhite);
         c.Box({28, 40}, {36, 58}, 3, {80, 60, 40, 255});
         return c.Done();
     });
@@ -263,16 +264,16 @@ Sprite AgentIconSprite() {
 Sprite DinoIconSprite() {
     return Cached("dinoIcon", [] {
         Canvas c(64, 64);
-        c.Fill(kWhite, [](glm::vec2 p) {
+        c.Fill(kSpriteWhite, [](glm::vec2 p) {
             glm::vec2 body = (p - glm::vec2(30, 40)) / glm::vec2(18, 12);
             glm::vec2 head = (p - glm::vec2(48, 22)) / glm::vec2(10, 8);
             float d = std::min(glm::length(body) - 1.0f, glm::length(head) - 1.0f) * 10.0f;
             return d;
         });
-        c.Line({14, 40}, {4, 30}, 7, kWhite);
-        c.Line({40, 24}, {36, 36}, 8, kWhite);
-        c.Line({24, 48}, {22, 60}, 6, kWhite);
-        c.Line({36, 48}, {38, 60}, 6, kWhite);
+        c.Line({14, 40}, {4, 30}, 7, kSpriteWhite);
+        c.Line({40, 24}, {36, 36}, 8, kSpriteWhite);
+        c.Line({24, 48}, {22, 60}, 6, kSpriteWhite);
+        c.Line({36, 48}, {38, 60}, 6, kSpriteWhite);
         c.Circle({50, 20}, 2, kInk);
         return c.Done();
     });
@@ -342,7 +343,7 @@ constexpr OutfitLook kOutfitLooks[] = {
 void DrawPiece(Canvas& c, std::string_view name, glm::u8vec4 col) {
     auto starts = [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; };
     if (name == "Hat Bare") {
-        c.Circle({64, 70}, 34, kSkin);
+        c.Circle({64, 70}, 34, kSpriteSkin);
         c.Line({40, 96}, {88, 96}, 3, {120, 120, 130, 255});
     } else if (starts("Hat")) {
         c.Box({22, 78}, {106, 92}, 6, col);
@@ -351,7 +352,7 @@ void DrawPiece(Canvas& c, std::string_view name, glm::u8vec4 col) {
     } else if (starts("Hair")) {
         c.Circle({64, 60}, 34, col);
         c.Box({30, 60}, {98, 104}, 14, col);
-        c.Circle({64, 74}, 22, kSkin);
+        c.Circle({64, 74}, 22, kSpriteSkin);
     } else if (starts("Brows")) {
         c.Line({28, 60}, {56, name == "Brows Bushy" ? 52.0f : 60.0f}, name == "Brows Bushy" ? 12.0f : 7.0f, col);
         c.Line({72, name == "Brows Bushy" ? 52.0f : 60.0f}, {100, 60}, name == "Brows Bushy" ? 12.0f : 7.0f, col);
@@ -379,14 +380,14 @@ void DrawPiece(Canvas& c, std::string_view name, glm::u8vec4 col) {
             c.Polygon({{40, 26}, {88, 26}, {104, 110}, {24, 110}}, col);
         } else if (name == "Pack Quiver") {
             c.Line({40, 106}, {84, 30}, 22, col);
-            c.Line({76, 38}, {92, 14}, 4, kWhite);
+            c.Line({76, 38}, {92, 14}, 4, kSpriteWhite);
         } else {
             c.Box({28, 40}, {100, 108}, 14, col);
             c.Box({28, 40}, {100, 62}, 10, {glm::u8vec3(col) / glm::u8vec3(2), 255});
         }
     } else {
         // A character: a face under its helmet colour.
-        c.Circle({64, 70}, 32, kSkin);
+        c.Circle({64, 70}, 32, kSpriteSkin);
         c.Circle({52, 68}, 4, kInk);
         c.Circle({76, 68}, 4, kInk);
         c.Box({30, 26}, {98, 50}, 12, col);
