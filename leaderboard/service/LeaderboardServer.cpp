@@ -105,7 +105,7 @@ std::string LogSafe(std::string_view text) {
     return out;
 }
 
-void Reply(httplib::Response& res, int status, const Json& body) {
+void Respond(httplib::Response& res, int status, const Json& body) {
     res.status = status;
     res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
@@ -200,13 +200,13 @@ struct LeaderboardServer::Impl {
         try {
             body();
         } catch (const Refusal& r) {
-            Reply(res, r.status, Json{{"error", r.reason}});
+            Respond(res, r.status, Json{{"error", r.reason}});
         } catch (const StoreError& e) {
             Log(ServiceLogLevel::Error, fmt::format("{} {}: {}", req.method, LogSafe(req.path), e.what()));
-            Reply(res, 503, Json{{"error", "storage unavailable"}});
+            Respond(res, 503, Json{{"error", "storage unavailable"}});
         } catch (const std::exception& e) {
             Log(ServiceLogLevel::Error, fmt::format("{} {}: {}", req.method, LogSafe(req.path), e.what()));
-            Reply(res, 500, Json{{"error", "internal error"}});
+            Respond(res, 500, Json{{"error", "internal error"}});
         }
     }
 
@@ -219,7 +219,7 @@ struct LeaderboardServer::Impl {
                 std::optional<std::string> identity = NewIdentity();
                 if (!identity) throw std::runtime_error("the system's random generator failed");
                 if (store->AddIdentity(*identity)) {
-                    Reply(res, 200, Json{{"userGuid", *identity}});
+                    Respond(res, 200, Json{{"userGuid", *identity}});
                     return;
                 }
             }
@@ -247,7 +247,7 @@ struct LeaderboardServer::Impl {
             Json entries = Json::array();
             for (const Entry& e : store->Top(board, order == "true", limit))
                 entries.push_back(Json{{"rank", e.rank}, {"username", e.username}, {"score", e.score}, {"extra", e.extra}});
-            Reply(res, 200, Json{{"entries", std::move(entries)}});
+            Respond(res, 200, Json{{"entries", std::move(entries)}});
         });
     }
 
@@ -267,14 +267,14 @@ struct LeaderboardServer::Impl {
             CheckIdentity(identity);
             if (!identityUploads.Allow(identity)) throw Refusal{429, "too many uploads from this device"};
             store->Put(board, identity, username, score, extra);
-            Reply(res, 200, Json{{"ok", true}});
+            Respond(res, 200, Json{{"ok", true}});
         });
     }
 
     void Health(const httplib::Request& req, httplib::Response& res) {
         Serve(req, res, [&] {
             store->Ping();
-            Reply(res, 200, Json{{"ok", true}});
+            Respond(res, 200, Json{{"ok", true}});
         });
     }
 
@@ -295,12 +295,12 @@ struct LeaderboardServer::Impl {
         http.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
             if (!t_overLimit) return httplib::Server::HandlerResponse::Unhandled;
             res.set_header("Connection", "close");
-            Reply(res, 503, Json{{"error", "too many connections, retry later"}});
+            Respond(res, 503, Json{{"error", "too many connections, retry later"}});
             return httplib::Server::HandlerResponse::Handled;
         });
         // Every status of 400 and above passes here, also those httplib sets itself (404, 413...).
         http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (res.body.empty()) Reply(res, res.status, Json{{"error", DefaultReason(res.status)}});
+            if (res.body.empty()) Respond(res, res.status, Json{{"error", DefaultReason(res.status)}});
             return httplib::Server::HandlerResponse::Handled;
         }));
         // Refusals only: at scale the access log of every request belongs to the load balancer.
