@@ -13,7 +13,7 @@ struct ClockState {
     std::optional<WallClock::TimePoint> pinned;
 };
 
-ClockState& State() {
+ClockState& ClockOverrides() {
     static ClockState state;
     return state;
 }
@@ -45,17 +45,17 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 WallClock::TimePoint WallClock::Now() {
-    const ClockState& state = State();
+    const ClockState& state = ClockOverrides();
     return (state.pinned ? *state.pinned : Clock::now()) + state.offset;
 }
 
-void WallClock::Advance(Clock::duration by) { State().offset += by; }
+void WallClock::Advance(Clock::duration by) { ClockOverrides().offset += by; }
 
-WallClock::Clock::duration WallClock::Offset() { return State().offset; }
+WallClock::Clock::duration WallClock::Offset() { return ClockOverrides().offset; }
 
-void WallClock::Pin(TimePoint instant) { State().pinned = instant; }
+void WallClock::Pin(TimePoint instant) { ClockOverrides().pinned = instant; }
 
-void WallClock::Reset() { State() = ClockState{}; }
+void WallClock::Reset() { ClockOverrides() = ClockState{}; }
 
 std::string WallClock::FormatInvariant(TimePoint instant) {
     const std::time_t seconds = Clock::to_time_t(instant);
