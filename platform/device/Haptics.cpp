@@ -15,7 +15,7 @@ struct Recorder {
     std::size_t total = 0;
 };
 
-Recorder& State() {
+Recorder& TheRecorder() {
     static Recorder recorder;
     return recorder;
 }
@@ -35,11 +35,11 @@ bool Known(HapticType type) {
 
 }  // namespace
 
-bool Haptics::IsSupported() { return State().supported; }
-void Haptics::SetSupported(bool supported) { State().supported = supported; }
+bool Haptics::IsSupported() { return TheRecorder().supported; }
+void Haptics::SetSupported(bool supported) { TheRecorder().supported = supported; }
 
 bool Haptics::Pulse(HapticType type) {
-    Recorder& r = State();
+    Recorder& r = TheRecorder();
     if (!Known(type)) {
         Log::Error("Haptics::Pulse: unknown haptic type {}", static_cast<int>(type));
         return false;
@@ -58,13 +58,13 @@ bool Haptics::Pulse(HapticType type) {
 }
 
 std::vector<HapticPulse> Haptics::Pulses() {
-    const Recorder& r = State();
+    const Recorder& r = TheRecorder();
     return {r.recent.begin(), r.recent.end()};
 }
 
-std::size_t Haptics::PulseCount() { return State().total; }
+std::size_t Haptics::PulseCount() { return TheRecorder().total; }
 
-void Haptics::Reset() { State() = Recorder{}; }
+void Haptics::Reset() { TheRecorder() = Recorder{}; }
 
 const char* Haptics::TypeName(HapticType type) {
     switch (type) {
