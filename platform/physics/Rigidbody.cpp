@@ -3,15 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Shapes.h"
 
 #include <cmath>
 
 namespace platform {
-namespace {
-
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 Rigidbody::~Rigidbody() {
     if (m_world) m_world->RemoveBody(*this);

@@ -4,9 +4,10 @@
 #include <cmath>
 
 namespace platform {
-namespace {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+namespace {
 
 // Squared distance from a point to a box given in its own frame (centred at the origin).
 float SquaredDistanceToLocalBox(const glm::vec3& p, const glm::vec3& half) {

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+/// Whether every component is a number (no NaN, no infinity), as physics needs of a position or size.
+bool Finite(const glm::vec3& v);
+
 /// Axis-aligned box in world space.
 struct Aabb {
     glm::vec3 min{0.0f};
