@@ -10,14 +10,14 @@ namespace sample::menu {
 using namespace ui;
 
 namespace {
-constexpr glm::vec4 kBackground{0.1f, 0.12f, 0.22f, 1.0f};
+constexpr glm::vec4 kLoadingBackground{0.1f, 0.12f, 0.22f, 1.0f};
 }  // namespace
 
 void BuildLoadingScene(platform::Scene&) {
-    MainCamera(kBackground);
+    MainCamera(kLoadingBackground);
     platform::Transform& canvas = ScreenCanvas("LoadingCanvas", 0);
     auto& panel = Fill("loadingPanel", canvas);
-    Image(panel, White(), kBackground);
+    Image(panel, White(), kLoadingBackground);
     Label(Rect("Caption", panel.GetTransform(), kCentre, kCentre, {0.0f, -90.0f}, {900.0f, 100.0f}), "LOADING", 72);
     Image(Rect("Track", panel.GetTransform(), kCentre, kCentre, {0.0f, 40.0f}, {720.0f, 60.0f}), RoundedRect({20, 26, 50, 255}));
     // The bar is a filled image: the framework's QvLoading sets its fill from the game manager's

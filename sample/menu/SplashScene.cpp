@@ -18,7 +18,7 @@ namespace {
 using namespace ui;
 using Quorvel::Flow::QvGameManager;
 
-constexpr glm::vec4 kBackground{0.13f, 0.16f, 0.3f, 1.0f};
+constexpr glm::vec4 kSplashBackground{0.13f, 0.16f, 0.3f, 1.0f};
 
 // The framework's own splash (QvSplash) hands straight over to the level. The sample shows its
 // loading bar on the way, so after the same wait and fade it asks the game manager for the level
@@ -61,10 +61,10 @@ void BuildSplashScene(platform::Scene&) {
 
     BuildSampleSounds();
 
-    MainCamera(kBackground);
+    MainCamera(kSplashBackground);
     platform::Transform& canvas = ScreenCanvas("SplashCanvas", 0);
     auto& panel = Fill("splashPanel", canvas);
-    Image(panel, White(), kBackground);
+    Image(panel, White(), kSplashBackground);
     Label(Rect("Title", panel.GetTransform(), kCentre, kCentre, {0.0f, -200.0f}, {1000.0f, 180.0f}), "TARGET RANGE", 120, kGold);
     Label(Rect("Subtitle", panel.GetTransform(), kCentre, kCentre, {0.0f, -60.0f}, {1000.0f, 80.0f}), "a sample of the framework kit", 48);
     Image(Rect("Target", panel.GetTransform(), kCentre, kCentre, {0.0f, 220.0f}, {260.0f, 260.0f}), Disc({220, 60, 60, 255}));
