@@ -21,7 +21,7 @@ namespace {
 using namespace Quorvel;
 using namespace Quorvel::Curves;
 
-constexpr float kFrame = 0.25f;
+constexpr float kCurveFrame = 0.25f;
 
 class BezierCurveTest : public ::testing::Test {
 protected:
@@ -71,15 +71,15 @@ TEST_F(BezierCurveTest, ReachesTheEndInTheFrameTheTimerPassesTheDurationAndHands
     const glm::vec3 kick = curve->Velocity();
     EXPECT_NEAR(glm::length(kick), 10.0f, 1e-4f);  // toward the first control point
     EXPECT_NEAR(kick.y, kick.z, 1e-4f);
-    for (int frame = 0; frame < 3; ++frame) engine.Step(kFrame);
+    for (int frame = 0; frame < 3; ++frame) engine.Step(kCurveFrame);
     EXPECT_GT(glm::distance(At(), glm::vec3(0, 0, 8)), 0.5f);
-    engine.Step(kFrame);  // the timer reaches 1
+    engine.Step(kCurveFrame);  // the timer reaches 1
     EXPECT_NEAR(glm::distance(At(), glm::vec3(0, 0, 8)), 0.0f, 1e-4f);
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_EQ(curve->Velocity(), kick);  // without physics the kick is never changed
 
-    engine.Step(kFrame);
+    engine.Step(kCurveFrame);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(curve->IsRunning());
     EXPECT_FALSE(body->IsKinematic());
@@ -93,25 +93,25 @@ TEST_F(BezierCurveTest, ReachesTheEndInTheFrameTheTimerPassesTheDurationAndHands
 TEST_F(BezierCurveTest, TrackedVelocityFallsAndDragsAndOffsetsTheCurvePoint) {
     StartCurve();
     const glm::vec3 kick = curve->Velocity();
-    engine.Step(kFrame);
+    engine.Step(kCurveFrame);
     const glm::vec3 v = curve->Velocity();
-    EXPECT_NEAR(v.z, kick.z - kick.z * 0.1f * kFrame, 1e-4f);
-    EXPECT_NEAR(v.y, kick.y + (-kick.y * 0.1f - 9.8f) * kFrame, 1e-4f);
+    EXPECT_NEAR(v.z, kick.z - kick.z * 0.1f * kCurveFrame, 1e-4f);
+    EXPECT_NEAR(v.y, kick.y + (-kick.y * 0.1f - 9.8f) * kCurveFrame, 1e-4f);
     curve->usePhysics = false;
     curve->Reset();
     StartCurve();
-    engine.Step(kFrame);
+    engine.Step(kCurveFrame);
     const glm::vec3 onCurve = At();
     curve->Reset();
     curve->usePhysics = true;
     StartCurve();
-    engine.Step(kFrame);
-    EXPECT_NEAR(glm::distance(At(), onCurve + curve->Velocity() * kFrame), 0.0f, 1e-4f);
+    engine.Step(kCurveFrame);
+    EXPECT_NEAR(glm::distance(At(), onCurve + curve->Velocity() * kCurveFrame), 0.0f, 1e-4f);
 }
 
 TEST_F(BezierCurveTest, StopRecordsAreForOneObjectAndBounceItBack) {
     StartCurve();
-    engine.Step(kFrame);
+    engine.Step(kCurveFrame);
     Events::BezierCurveEvent::Stop(&platform::GameObject::Create("SomeoneElse"));
     EXPECT_TRUE(curve->IsRunning());
 
@@ -133,7 +133,7 @@ TEST_F(BezierCurveTest, SetupRecordStartsTheCurveWithItsPointsAndWithoutABodyCom
     EXPECT_FALSE(curve->IsRunning());
     Events::BezierCurveEvent::Setup(ball, points[0], points[3], controls);
     ASSERT_TRUE(curve->IsRunning());
-    engine.StepSeconds(1.5f, kFrame);
+    engine.StepSeconds(1.5f, kCurveFrame);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(collider->IsEnabled());
     EXPECT_TRUE(body->IsKinematic());  // nobody handed it over

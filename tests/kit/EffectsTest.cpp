@@ -21,7 +21,7 @@ using namespace Quorvel::Effects;
 using kit_testing::MakeOn;
 
 // An eighth of a second is exact in binary, so "strictly more than fillTime" falls on a known frame.
-constexpr float kStep = 0.125f;
+constexpr float kEffectStep = 0.125f;
 
 class EffectsTest : public ::testing::Test {
 protected:
@@ -73,7 +73,7 @@ protected:
         filler->onFill.Add([this] { calls.push_back("fill"); });
         filler->onUnFill.Add([this] { calls.push_back("unfill"); });
         filler->valueOnStart = 0.25f;
-        engine.Step(kStep);  // start: shows valueOnStart
+        engine.Step(kEffectStep);  // start: shows valueOnStart
     }
     float Shown() const {
         if constexpr (std::is_same_v<Filler, QvImageFiller>)
@@ -94,28 +94,28 @@ TYPED_TEST(FillerTest, CompletesInTheFirstFrameStrictlyPastFillTime) {
     EXPECT_FLOAT_EQ(this->filler->CurrentValue(), 0.25f);
     this->filler->Fill();
     EXPECT_FLOAT_EQ(this->filler->CurrentValue(), 0.0f);
-    this->engine.StepFrames(2, kStep);
+    this->engine.StepFrames(2, kEffectStep);
     EXPECT_FLOAT_EQ(this->Shown(), 0.5f);
-    this->engine.StepFrames(2, kStep);  // 0.5 s exactly: at the target, not yet done
+    this->engine.StepFrames(2, kEffectStep);  // 0.5 s exactly: at the target, not yet done
     EXPECT_FLOAT_EQ(this->Shown(), 1.0f);
     EXPECT_TRUE(this->filler->CanFill());
     EXPECT_TRUE(this->calls.empty());
-    this->engine.Step(kStep);
+    this->engine.Step(kEffectStep);
     EXPECT_EQ(this->calls, std::vector<std::string>{"fill"});
     EXPECT_FALSE(this->filler->CanFill());
     EXPECT_FLOAT_EQ(this->Shown(), 1.0f);
-    this->engine.StepFrames(4, kStep);
+    this->engine.StepFrames(4, kEffectStep);
     EXPECT_EQ(this->calls.size(), 1u);
 }
 
 TYPED_TEST(FillerTest, UnFillRightAfterFillRunsDownFromOneWithoutTheFillCallback) {
     this->filler->Fill();
-    this->engine.Step(kStep);
+    this->engine.Step(kEffectStep);
     this->filler->UnFill();
     EXPECT_FLOAT_EQ(this->filler->CurrentValue(), 1.0f);
-    this->engine.Step(kStep);
+    this->engine.Step(kEffectStep);
     EXPECT_FLOAT_EQ(this->Shown(), 0.75f);
-    this->engine.StepFrames(4, kStep);
+    this->engine.StepFrames(4, kEffectStep);
     EXPECT_EQ(this->calls, std::vector<std::string>{"unfill"});
     EXPECT_FLOAT_EQ(this->Shown(), 0.0f);
 }
@@ -130,9 +130,9 @@ TEST_F(EffectsTest, FillerCallbackMayStartTheNextRun) {
         filler.UnFill();
     });
     filler.onUnFill.Add([&] { ++unfills; });
-    engine.Step(kStep);
+    engine.Step(kEffectStep);
     filler.Fill();
-    engine.StepFrames(8, kStep);
+    engine.StepFrames(8, kEffectStep);
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(unfills, 1);
     EXPECT_FLOAT_EQ(image.GetFillAmount(), 0.0f);
@@ -144,11 +144,11 @@ TEST_F(EffectsTest, FillOnStartAndAFrozenGameHoldTheFill) {
     filler.fillOnStart = true;
     filler.fillTime = 0.0f;
     platform::Time::SetTimeScale(0.0f);
-    engine.StepFrames(3, kStep);
+    engine.StepFrames(3, kEffectStep);
     EXPECT_TRUE(filler.CanFill());  // no game time passes: never strictly past
     EXPECT_FLOAT_EQ(group.GetAlpha(), 1.0f);
     platform::Time::SetTimeScale(1.0f);
-    engine.Step(kStep);
+    engine.Step(kEffectStep);
     EXPECT_FALSE(filler.CanFill());
 }
 

@@ -10,6 +10,9 @@
 
 namespace kit_testing {
 
+/// One frame at 60 frames a second.
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 /// Builds the way a scene does: Awake and OnEnable of everything created inside come once the
 /// block closes, after its fields are set.
 class SceneBuild {

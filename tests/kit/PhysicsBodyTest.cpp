@@ -20,7 +20,7 @@ namespace {
 using namespace Quorvel;
 using namespace Quorvel::Physics;
 
-constexpr float kStep = 0.02f;  // one physics step per frame
+constexpr float kPhysicsStep = 0.02f;  // one physics step per frame
 
 struct Ball {};
 struct Crate {};
@@ -51,7 +51,7 @@ TEST_F(PhysicsBodyTest, LaunchFromBelowCoversTenUnitsInOneSecondAndArrives) {
     EXPECT_FLOAT_EQ(v.x, 10.0f);
     EXPECT_FLOAT_EQ(v.z, 0.0f);
     EXPECT_NEAR(v.y, 0.5f + 0.5f * 9.81f, 1e-4f);
-    engine.StepSeconds(1.0f, kStep);
+    engine.StepSeconds(1.0f, kPhysicsStep);
     EXPECT_NEAR(glm::distance(ball.GetTransform().GetPosition(), target.GetTransform().GetPosition()), 0.0f, 0.15f);
 }
 
@@ -62,7 +62,7 @@ TEST_F(PhysicsBodyTest, LaunchFromAbovePushesSidewaysOnceAndLandsOnTheLowerTarge
     engine.Step(0.0f);
     ASSERT_TRUE(QvProjectileExtensions::LaunchProjectile(ball, target.GetTransform(), 99.0f));
     EXPECT_FALSE(ball.IsKinematic());
-    engine.StepSeconds(1.0f, kStep);
+    engine.StepSeconds(1.0f, kPhysicsStep);
     const glm::vec3 at = ball.GetTransform().GetPosition();
     EXPECT_NEAR(at.x, 3.0f, 0.1f);
     EXPECT_NEAR(at.y, 0.0f, 0.15f);
@@ -77,7 +77,7 @@ TEST_F(PhysicsBodyTest, LaunchFromAboveOntoATargetThatIsNotLowerIsRefusedWithALo
     platform::CaptureLog log;
     EXPECT_FALSE(QvProjectileExtensions::LaunchProjectile(ball, level.GetTransform(), 1.0f));
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "not lower"));
-    engine.StepSeconds(0.2f, kStep);
+    engine.StepSeconds(0.2f, kPhysicsStep);
     const glm::vec3 v = ball.GetVelocity();
     EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
     EXPECT_EQ(v, glm::vec3(0.0f));

@@ -19,7 +19,7 @@ using namespace Quorvel;
 using namespace Quorvel::Selection;
 using Core::QvConstants;
 
-constexpr float kFrame = 0.05f;
+constexpr float kSelectionFrame = 0.05f;
 
 class SelectionOffsetTest : public ::testing::Test {
 protected:
@@ -50,32 +50,32 @@ TEST_F(SelectionOffsetTest, WithoutTweensSelectThenDeselectEndsExactlyAtRest) {
 
 TEST_F(SelectionOffsetTest, SelectingTwiceQuicklyLiftsOnceToTheSameEnd) {
     offset->ApplySelectionOffset();
-    engine.StepSeconds(0.1f, kFrame);
+    engine.StepSeconds(0.1f, kSelectionFrame);
     ASSERT_GT(At().y, 0.0f);
     ASSERT_LT(At().y, 1.0f);
     offset->ApplySelectionOffset();  // redirect, not a second lift from mid-air
-    engine.StepSeconds(0.5f, kFrame);
+    engine.StepSeconds(0.5f, kSelectionFrame);
     EXPECT_NEAR(At().y, 1.0f, 1e-5f);
     EXPECT_EQ(offset->SavedData().position, rest);
 }
 
 TEST_F(SelectionOffsetTest, DeselectingDuringALiftReturnsToRest) {
     offset->ApplySelectionOffset();
-    engine.StepSeconds(0.1f, kFrame);
+    engine.StepSeconds(0.1f, kSelectionFrame);
     offset->RemoveSelectionOffset();
-    engine.StepSeconds(0.05f, kFrame);
+    engine.StepSeconds(0.05f, kSelectionFrame);
     const float falling = At().y;
-    engine.StepSeconds(0.3f, kFrame);
+    engine.StepSeconds(0.3f, kSelectionFrame);
     EXPECT_LT(At().y, falling);
     EXPECT_NEAR(glm::distance(At(), rest), 0.0f, 1e-5f);
 }
 
 TEST_F(SelectionOffsetTest, DisablingStopsBothTweens) {
     offset->ApplySelectionOffset();
-    engine.StepSeconds(0.1f, kFrame);
+    engine.StepSeconds(0.1f, kSelectionFrame);
     const glm::vec3 stopped = At();
     offset->SetEnabled(false);
-    engine.StepSeconds(0.5f, kFrame);
+    engine.StepSeconds(0.5f, kSelectionFrame);
     EXPECT_EQ(At(), stopped);
 }
 

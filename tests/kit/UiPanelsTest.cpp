@@ -27,7 +27,7 @@ using kit_testing::MakeButton;
 using kit_testing::MakeOn;
 using kit_testing::Press;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using kit_testing::kFrame;
 
 // A panel that hands something back right before it hides, as a dialog does.
 class HandBackPanel : public QvUIPanel {

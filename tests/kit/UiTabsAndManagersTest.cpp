@@ -37,7 +37,7 @@ using kit_testing::MakeButton;
 using kit_testing::MakeOn;
 using kit_testing::Press;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using kit_testing::kFrame;
 
 class UiTabsTest : public ::testing::Test {
 protected:
