@@ -1,4 +1,6 @@
 // The tarnhold program itself: its exit codes, its messages and a scripted headless run.
+#include "ProgramRun.h"
+
 #include "app/automation/StateDump.h"
 #include "content/Leaderboard.h"
 #include "leaderboard/service/SqliteLeaderboardStore.h"
@@ -17,11 +19,6 @@
 
 namespace tarnhold::e2e {
 namespace {
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
 
 // A run without --data-dir would lock the player's own save folder and collide with a game or
 // another checkout's tests running there; each test process gets a data home of its own.

@@ -1,6 +1,8 @@
 // The framework's sample game end to end, from a fresh data folder: its first screens in a session
 // of its own, and a player's journey through the program as `tarnhold --game sample --headless
 // --script s.json` plays it, checked on the scenario's report and on the leaderboard's own file.
+#include "ProgramRun.h"
+
 #include "app/automation/GameSession.h"
 #include "app/automation/SampleSession.h"
 #include "app/automation/StateDump.h"
@@ -85,12 +87,6 @@ TEST(SampleGame, StartsWithTheSplashThenTheLoadingBarThenTheHomeScreen) {
     session.Stop();
     std::filesystem::remove_all(folder);
 }
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-    Json report;
-};
 
 // The program plays `steps` on a fresh data folder; the report says what each step did.
 ProgramRun PlayScenario(const std::filesystem::path& folder, const Json& steps) {

@@ -2,6 +2,7 @@
 // game, a save from a newer build, a damaged header, a full or read-only disk, stored numbers no
 // game reaches, a stored layout with one bad record, and a stored text that is not UTF-8.
 #include "GameFixture.h"
+#include "ProgramRun.h"
 
 #include "app/automation/StateDump.h"
 #include "game/GameManager.h"
@@ -22,12 +23,6 @@ namespace tarnhold::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-    Json report;
-};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
