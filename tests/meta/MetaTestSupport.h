@@ -9,6 +9,7 @@
 #include "meta/quests/QvQuestManager.h"
 #include "meta/quests/QvQuestSo.h"
 #include "meta/quests/QvTrackerTemplate.h"
+#include "meta/trackers/TowerMergeTracker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SettingsStore.h"
@@ -90,6 +91,11 @@ inline int MetaTest::LiveTrackers(const quest::QvQuestManager& manager) {
     for (platform::Transform* child : manager.GetTransform().Children())
         if (child->GetGameObject().IsAlive()) ++count;
     return count;
+}
+
+/// An objective's tracker that completes after `target` tower merges.
+inline quest::QvTrackerTemplate Merges(int target) {
+    return quest::QvTrackerTemplate::Of<TowerMergeTracker>({.numberOfMergesForObjectiveCompletion = target});
 }
 
 }  // namespace tarnhold::testing

@@ -18,9 +18,6 @@
 namespace tarnhold::testing {
 namespace {
 
-using quest::QvTrackerTemplate;
-
-QvTrackerTemplate Merges(int target) { return QvTrackerTemplate::Of<TowerMergeTracker>({.numberOfMergesForObjectiveCompletion = target}); }
 
 void Merge() { Tower::OnTowerMerge.Invoke(TowerData{}, false); }
 

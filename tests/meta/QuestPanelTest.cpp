@@ -17,7 +17,6 @@
 namespace tarnhold::testing {
 namespace {
 
-using quest::QvTrackerTemplate;
 using Quorvel::Events::QvUIButtonEvent;
 
 constexpr int kSlots = 3;
@@ -60,8 +59,6 @@ void BuildTestRow(platform::GameObject& root) {
     holder("Points", row.pointsRewardHolder, row.pointsRewardText);
     holder("Gems", row.gemsRewardHolder, row.gemsRewardText);
 }
-
-QvTrackerTemplate Merges(int target) { return QvTrackerTemplate::Of<TowerMergeTracker>({.numberOfMergesForObjectiveCompletion = target}); }
 
 class QuestPanelTest : public MetaTest {
 protected:
