@@ -1,6 +1,8 @@
 // Units walking through each other's ranks on a baked mesh: two columns cross, and every body keeps
 // out of every other's way while they do.
 
+#include "NavigationTestSupport.h"
+
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -17,7 +19,7 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using navigation_testing::kFrame;
 constexpr float kRadius = 0.5f;
 constexpr float kSpeed = 3.5f;
 constexpr int kRanks = 8, kFiles = 3;  // each column: 8 ranks of 3, 1.5 m apart

@@ -1,3 +1,5 @@
+#include "NavigationTestSupport.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -13,11 +15,9 @@ using namespace platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using navigation_testing::kFrame;
 
-bool InsideWall(const glm::vec3& p, float margin) {
-    return std::abs(p.x) < 6.0f + margin && std::abs(p.z) < 0.5f + margin;
-}
+using navigation_testing::InsideWall;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 

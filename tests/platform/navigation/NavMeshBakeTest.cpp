@@ -1,3 +1,5 @@
+#include "NavigationTestSupport.h"
+
 #include "platform/log/Log.h"
 #include "platform/navigation/NavigationWorld.h"
 
@@ -22,9 +24,7 @@ protected:
     std::uint32_t wall = 0;
 };
 
-bool InsideWall(const glm::vec3& p, float margin) {
-    return std::abs(p.x) < 6.0f + margin && std::abs(p.z) < 0.5f + margin;
-}
+using navigation_testing::InsideWall;
 
 TEST_F(BakeTest, FootprintsAreCutOutAndKeepTheAgentRadiusFree) {
     ASSERT_TRUE(world.Bake());
