@@ -18,7 +18,6 @@ using platform::Transform;
 
 constexpr glm::vec2 kTop{0.5f, 0.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kDark{0.12f, 0.14f, 0.2f, 1.0f};
 constexpr glm::vec4 kWarning{0.85f, 0.2f, 0.15f, 1.0f};

@@ -271,12 +271,13 @@ JsonResult<T> FromJson(std::string_view text) {
 
 /// Inside a struct: JSON conversion of the listed members, written in the order listed (list
 /// them in declaration order), for the general JSON value and for JsonWriter. At most 63 members.
+/// A record local to one source file may only ever be read or only written, hence [[maybe_unused]].
 #define TARNHOLD_JSON_RECORD(Type, ...)                                                             \
-    friend void to_json(::platform::JsonValue& tarnhold_j, const Type& tarnhold_t) {               \
+    [[maybe_unused]] friend void to_json(::platform::JsonValue& tarnhold_j, const Type& tarnhold_t) { \
         tarnhold_j = ::platform::JsonValue::object();                                              \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARNHOLD_JSON_TO_MEMBER, __VA_ARGS__))           \
     }                                                                                              \
-    friend void from_json(const ::platform::JsonValue& tarnhold_j, Type& tarnhold_t) {             \
+    [[maybe_unused]] friend void from_json(const ::platform::JsonValue& tarnhold_j, Type& tarnhold_t) { \
         ::platform::json_detail::RequireObject(tarnhold_j);                                        \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARNHOLD_JSON_FROM_MEMBER, __VA_ARGS__))         \
     }                                                                                              \

@@ -51,7 +51,7 @@ protected:
     Engine engine;
     InputService& input = engine.AddService<InputService>();
     UiSystem& ui = engine.AddService<UiSystem>();
-    RectTransform& canvasRect = [this]() -> RectTransform& {
+    RectTransform& canvasRect = []() -> RectTransform& {
         GameObject& object = GameObject::Create("Canvas");
         object.AddComponent<Canvas>();
         return *object.GetComponent<RectTransform>();
