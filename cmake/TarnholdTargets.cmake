@@ -1,3 +1,48 @@
+# tarnhold_unity_sources(OUT_VAR NAME source...)
+# With TARNHOLD_UNITY (the ci preset), the sources come back as batches of TARNHOLD_UNITY_BATCH_SIZE
+# files, each batch one translation unit, so the heavy library headers are parsed once a batch
+# instead of once a file. A batch names its files by their path from the project root, so it reads
+# the same in every checkout and the compiler cache serves a fresh clone; a file with compile
+# definitions of its own (a checkout path, see platform/CMakeLists.txt) compiles alone. File-local
+# names must therefore differ between the files of one library; the release preset builds file by
+# file, so a missing include still shows there.
+function(tarnhold_unity_sources out name)
+  if(NOT TARNHOLD_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(result)
+  set(batch)
+  set(index 0)
+  foreach(src IN LISTS ARGN)
+    get_source_file_property(defs "${src}" COMPILE_DEFINITIONS)
+    if(defs)
+      list(APPEND result "${src}")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
+    list(APPEND batch "#include \"${rel}\"")
+    list(LENGTH batch count)
+    if(count GREATER_EQUAL TARNHOLD_UNITY_BATCH_SIZE)
+      tarnhold_write_unity_batch(result "${name}_${index}" ${batch})
+      set(batch)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(batch)
+    tarnhold_write_unity_batch(result "${name}_${index}" ${batch})
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Writes one batch (rewritten only when its list of files changes) and appends it to LIST_VAR.
+function(tarnhold_write_unity_batch list_var stem)
+  list(JOIN ARGN "\n" lines)
+  set(path "${CMAKE_CURRENT_BINARY_DIR}/unity/${stem}.cpp")
+  file(CONFIGURE OUTPUT "${path}" CONTENT "${lines}\n" @ONLY)
+  set(${list_var} ${${list_var}} "${path}" PARENT_SCOPE)
+endfunction()
+
 # tarnhold_library(NAME DIRS dir... LINKS target...)
 # A library made of every .cpp below the given folders; headers are included as "folder/File.h"
 # from the project root. New files are picked up at the next build without touching CMake.
@@ -9,6 +54,7 @@ function(tarnhold_library name)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
+    tarnhold_unity_sources(sources ${name} ${sources})
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
