@@ -21,38 +21,57 @@ using platform::Sprite;
 // centre, with one pixel of soft edge, blended over what is there.
 class Canvas {
 public:
-    Canvas(int w, int h) : m_image(std::make_shared<Image>(w, h, glm::u8vec4(0, 0, 0, 0))) {}
+    // Paints into `image`, which starts fully transparent.
+    explicit Canvas(Image& image) : m_image(&image) {
+        m_image->rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    }
 
     template <class Distance>
     void Fill(glm::u8vec4 colour, Distance&& distance) {
-        for (int y = 0; y < m_image->height; ++y)
-            for (int x = 0; x < m_image->width; ++x) {
+        FillWithin(colour, {0.0f, 0.0f}, {static_cast<float>(m_image->width), static_cast<float>(m_image->height)}, distance);
+    }
+    // Only pixels whose centre lies within half a pixel of the shape take any of it, so a shape
+    // that declares its bounds is sampled there alone: the same picture, a fraction of the work
+    // for the small shapes that most pictures are made of.
+    template <class Distance>
+    void FillWithin(glm::u8vec4 colour, glm::vec2 min, glm::vec2 max, Distance&& distance) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(min.x - 1.0f)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(min.y - 1.0f)));
+        const int x1 = std::min(m_image->width, static_cast<int>(std::ceil(max.x + 1.0f)));
+        const int y1 = std::min(m_image->height, static_cast<int>(std::ceil(max.y + 1.0f)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 float d = distance(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
                 float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                if (coverage > 0.0f) Blend(x, y, colour, coverage);
+                if (coverage >= 1.0f && colour.a == 255) m_image->Set(x, y, colour);
+                else if (coverage > 0.0f) Blend(x, y, colour, coverage);
             }
     }
     void Circle(glm::vec2 c, float r, glm::u8vec4 colour) {
-        Fill(colour, [&](glm::vec2 p) { return glm::length(p - c) - r; });
+        FillWithin(colour, c - glm::vec2(r), c + glm::vec2(r), [&](glm::vec2 p) { return glm::length(p - c) - r; });
     }
     void Ring(glm::vec2 c, float r, float thickness, glm::u8vec4 colour) {
-        Fill(colour, [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - thickness * 0.5f; });
+        const float outer = r + thickness * 0.5f;
+        FillWithin(colour, c - glm::vec2(outer), c + glm::vec2(outer),
+                   [&](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - thickness * 0.5f; });
     }
     void Box(glm::vec2 min, glm::vec2 max, float radius, glm::u8vec4 colour) {
-        Fill(colour, [&](glm::vec2 p) { return RoundedBox(p, min, max, radius); });
+        FillWithin(colour, min, max, [&](glm::vec2 p) { return RoundedBox(p, min, max, radius); });
     }
-    void Polygon(std::initializer_list<glm::vec2> points, glm::u8vec4 colour) {
-        std::vector<glm::vec2> pts(points);
-        Fill(colour, [&](glm::vec2 p) { return PolygonDistance(p, pts); });
+    void Polygon(std::initializer_list<glm::vec2> points, glm::u8vec4 colour) { PolygonOf(std::vector<glm::vec2>(points), colour); }
+    void PolygonOf(const std::vector<glm::vec2>& pts, glm::u8vec4 colour) {
+        glm::vec2 min = pts.front(), max = pts.front();
+        for (glm::vec2 p : pts) min = glm::min(min, p), max = glm::max(max, p);
+        FillWithin(colour, min, max, [&](glm::vec2 p) { return PolygonDistance(p, pts); });
     }
     void Line(glm::vec2 a, glm::vec2 b, float thickness, glm::u8vec4 colour) {
-        Fill(colour, [&](glm::vec2 p) {
+        const glm::vec2 half(thickness * 0.5f);
+        FillWithin(colour, glm::min(a, b) - half, glm::max(a, b) + half, [&](glm::vec2 p) {
             glm::vec2 ab = b - a;
             float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
             return glm::length(p - (a + ab * t)) - thickness * 0.5f;
         });
     }
-    Sprite Done() { return Sprite{m_image}; }
 
     static float RoundedBox(glm::vec2 p, glm::vec2 min, glm::vec2 max, float radius) {
         glm::vec2 centre = (min + max) * 0.5f;
@@ -83,14 +102,18 @@ private:
         glm::vec3 rgb = outA > 0.0f ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1.0f - src.a)) / outA : glm::vec3(0.0f);
         m_image->Set(x, y, glm::u8vec4(glm::clamp(glm::vec4(rgb, outA), 0.0f, 1.0f) * 255.0f + 0.5f));
     }
-    ImagePtr m_image;
+    Image* m_image;
 };
 
-Sprite Cached(const std::string& key, const std::function<Sprite()>& draw) {
+// One picture per key, shared by every widget that shows it, painted the first time one is drawn.
+Sprite Cached(const std::string& key, int width, int height, std::function<void(Canvas&)> draw) {
     static std::map<std::string, Sprite> cache;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    Sprite sprite = draw();
+    Sprite sprite{Image::Deferred(width, height, [draw = std::move(draw)](Image& image) {
+        Canvas canvas(image);
+        draw(canvas);
+    })};
     cache.emplace(key, sprite);
     return sprite;
 }
@@ -107,7 +130,7 @@ void Star(Canvas& c, glm::vec2 centre, float outer, float inner, glm::u8vec4 col
         float r = i % 2 == 0 ? outer : inner;
         pts.push_back(centre + glm::vec2(std::cos(a), std::sin(a)) * r);
     }
-    c.Fill(colour, [&](glm::vec2 p) { return Canvas::PolygonDistance(p, pts); });
+    c.PolygonOf(pts, colour);
 }
 
 void Hand(Canvas& c, bool pointing) {
@@ -135,29 +158,23 @@ void Hand(Canvas& c, bool pointing) {
 }  // namespace
 
 Sprite CoinSprite() {
-    return Cached("coin", [] {
-        Canvas c(64, 64);
+    return Cached("coin", 64, 64, [](Canvas& c) {
         c.Circle({32, 32}, 30, {170, 110, 20, 255});
         c.Circle({32, 32}, 26, {255, 200, 50, 255});
         c.Ring({32, 32}, 21, 2.5f, {210, 150, 30, 255});
         Star(c, {32, 33}, 13, 6, {255, 240, 150, 255});
-        return c.Done();
     });
 }
 
 Sprite TapHandSprite() {
-    return Cached("tapHand", [] {
-        Canvas c(96, 128);
+    return Cached("tapHand", 96, 128, [](Canvas& c) {
         Hand(c, true);
-        return c.Done();
     });
 }
 
 Sprite DragHandSprite() {
-    return Cached("dragHand", [] {
-        Canvas c(96, 128);
+    return Cached("dragHand", 96, 128, [](Canvas& c) {
         Hand(c, false);
-        return c.Done();
     });
 }
 
@@ -165,30 +182,27 @@ Sprite RoundedRect(glm::u8vec4 fill, glm::u8vec4 border) {
     const std::string key = "rect" + std::to_string(fill.r) + "," + std::to_string(fill.g) + "," + std::to_string(fill.b) + "," +
                             std::to_string(fill.a) + "/" + std::to_string(border.r) + "," + std::to_string(border.g) + "," +
                             std::to_string(border.b) + "," + std::to_string(border.a);
-    return Cached(key, [&] {
-        Canvas c(128, 64);
+    return Cached(key, 128, 64, [=](Canvas& c) {
         c.Box({1, 1}, {127, 63}, 18, border);
         c.Box({5, 5}, {123, 59}, 14, fill);
         // A lighter band on the upper half gives the button its raised look.
         glm::u8vec4 shine{255, 255, 255, 40};
         c.Box({9, 8}, {119, 30}, 10, shine);
-        return c.Done();
     });
 }
 
 Sprite PanelSprite(glm::u8vec4 fill, glm::u8vec4 border) {
     const std::string key = "panel" + std::to_string(fill.r) + "," + std::to_string(fill.g) + "," + std::to_string(fill.b) + "/" +
                             std::to_string(border.r) + "," + std::to_string(border.g) + "," + std::to_string(border.b);
-    return Cached(key, [&] {
-        Canvas c(256, 256);
+    return Cached(key, 256, 256, [=](Canvas& c) {
         c.Box({2, 2}, {254, 254}, 36, border);
         c.Box({12, 12}, {244, 244}, 28, fill);
-        return c.Done();
     });
 }
 
 Sprite WhiteSprite() {
-    return Cached("white", [] { return Sprite{std::make_shared<Image>(4, 4, glm::u8vec4(255, 255, 255, 255))}; });
+    static const Sprite white{std::make_shared<Image>(4, 4, glm::u8vec4(255, 255, 255, 255))};
+    return white;
 }
 
 namespace {
@@ -199,8 +213,7 @@ void Speaker(Canvas& c) {
 }  // namespace
 
 Sprite SoundOnSprite() {
-    return Cached("soundOn", [] {
-        Canvas c(64, 64);
+    return Cached("soundOn", 64, 64, [](Canvas& c) {
         Speaker(c);
         c.Fill(kSpriteWhite, [](glm::vec2 p) {
             glm::vec2 d = p - glm::vec2(36, 32);
@@ -208,62 +221,50 @@ Sprite SoundOnSprite() {
             float arc = std::min(std::abs(r - 12.0f), std::abs(r - 21.0f)) - 2.0f;
             return d.x > 2.0f && std::abs(d.y) < d.x * 1.3f ? arc : 10.0f;
         });
-        return c.Done();
     });
 }
 
 Sprite SoundOffSprite() {
-    return Cached("soundOff", [] {
-        Canvas c(64, 64);
+    return Cached("soundOff", 64, 64, [](Canvas& c) {
         Speaker(c);
         c.Line({44, 22}, {60, 42}, 5, {255, 90, 80, 255});
         c.Line({60, 22}, {44, 42}, 5, {255, 90, 80, 255});
-        return c.Done();
     });
 }
 
 Sprite FastForwardSprite() {
-    return Cached("fastForward", [] {
-        Canvas c(64, 64);
+    return Cached("fastForward", 64, 64, [](Canvas& c) {
         c.Polygon({{8, 14}, {32, 32}, {8, 50}}, kSpriteWhite);
         c.Polygon({{32, 14}, {56, 32}, {32, 50}}, kSpriteWhite);
-        return c.Done();
     });
 }
 
 Sprite ShopSprite() {
-    return Cached("shop", [] {
-        Canvas c(64, 64);
+    return Cached("shop", 64, 64, [](Canvas& c) {
         c.Ring({32, 22}, 10, 4, kSpriteWhite);
         c.Box({12, 22}, {52, 56}, 6, kSpriteWhite);
         c.Circle({32, 38}, 5, {240, 170, 40, 255});
-        return c.Done();
     });
 }
 
 Sprite AdBadgeSprite() {
-    return Cached("adBadge", [] {
-        Canvas c(64, 48);
+    return Cached("adBadge", 64, 48, [](Canvas& c) {
         c.Box({2, 2}, {62, 46}, 8, {250, 250, 250, 255});
         c.Box({6, 6}, {58, 42}, 5, {60, 170, 90, 255});
         c.Polygon({{25, 14}, {43, 24}, {25, 34}}, kSpriteWhite);
-        return c.Done();
     });
 }
 
 Sprite AgentIconSprite() {
-    return Cached("agentIcon", [] {
-        Canvas c(64, 64);
+    return Cached("agentIcon", 64, 64, [](Canvas& c) {
         c.Box({18, 16}, {46, 58}, 4, kSpriteWhite);
         for (int i = 0; i < 3; ++i) c.Box({18.0f + 10.0f * static_cast<float>(i), 8}, {26.0f + 10.0f * static_cast<float>(i), 18}, 1, kSpriteWhite);
         c.Box({28, 40}, {36, 58}, 3, {80, 60, 40, 255});
-        return c.Done();
     });
 }
 
 Sprite DinoIconSprite() {
-    return Cached("dinoIcon", [] {
-        Canvas c(64, 64);
+    return Cached("dinoIcon", 64, 64, [](Canvas& c) {
         c.Fill(kSpriteWhite, [](glm::vec2 p) {
             glm::vec2 body = (p - glm::vec2(30, 40)) / glm::vec2(18, 12);
             glm::vec2 head = (p - glm::vec2(48, 22)) / glm::vec2(10, 8);
@@ -275,13 +276,11 @@ Sprite DinoIconSprite() {
         c.Line({24, 48}, {22, 60}, 6, kSpriteWhite);
         c.Line({36, 48}, {38, 60}, 6, kSpriteWhite);
         c.Circle({50, 20}, 2, kInk);
-        return c.Done();
     });
 }
 
 Sprite EnvironmentIconSprite(int environmentId) {
-    return Cached("env" + std::to_string(environmentId), [environmentId] {
-        Canvas c(96, 96);
+    return Cached("env" + std::to_string(environmentId), 96, 96, [environmentId](Canvas& c) {
         glm::u8vec4 sky{150, 150, 150, 255}, ground{110, 110, 110, 255}, feature{200, 200, 200, 255};
         switch (environmentId) {
             case 1: sky = {140, 205, 250, 255}; ground = {110, 190, 90, 255}; feature = {40, 120, 60, 255}; break;
@@ -304,16 +303,13 @@ Sprite EnvironmentIconSprite(int environmentId) {
                 if (environmentId == 3) c.Polygon({{x, 24}, {x + 5, 38}, {x - 5, 38}}, {255, 255, 255, 255});
             }
         }
-        return c.Done();
     });
 }
 
 Sprite StarSprite() {
-    return Cached("star", [] {
-        Canvas c(64, 64);
+    return Cached("star", 64, 64, [](Canvas& c) {
         Star(c, {32, 34}, 30, 13, {200, 130, 20, 255});
         Star(c, {32, 34}, 25, 10, {255, 210, 60, 255});
-        return c.Done();
     });
 }
 
@@ -404,15 +400,13 @@ glm::u8vec4 CharacterColour(std::string_view name) {
 }  // namespace
 
 Sprite OutfitIcon(std::string_view name) {
-    return Cached("Outfit " + std::string(name), [name] {
-        Canvas c(128, 128);
+    return Cached("Outfit " + std::string(name), 128, 128, [name = std::string(name)](Canvas& c) {
         c.Box({4, 4}, {124, 124}, 20, {245, 240, 230, 255});
         c.Box({8, 8}, {120, 120}, 17, {60, 70, 100, 255});
         glm::u8vec4 colour = CharacterColour(name);
         for (const OutfitLook& look : kOutfitLooks)
             if (look.name == name) colour = look.colour;
         DrawPiece(c, name, colour);
-        return c.Done();
     });
 }
 

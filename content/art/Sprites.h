@@ -1,6 +1,8 @@
 #pragma once
 // HUD pictures drawn in code: coins, the tutorial hands, button faces, bars, icons. Each call with
 // the same arguments returns the same shared image, so every widget using it shares one texture.
+// The pixels are painted the first time the picture is drawn (see platform/render/Image.h), so a
+// picture on a screen nobody opens costs nothing.
 
 #include "platform/render/Image.h"
 

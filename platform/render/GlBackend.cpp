@@ -715,6 +715,7 @@ GlBackend::GpuMesh& GlBackend::MeshFor(const MeshPtr& mesh) {
 }
 
 GLuint GlBackend::TextureFor(const ImagePtr& image, GLuint fallback) {
+    if (image) image->Paint();
     if (!image || image->width <= 0 || image->height <= 0 ||
         image->rgba.size() < static_cast<std::size_t>(image->width) * image->height * 4) {
         return fallback;

@@ -8,6 +8,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cstdlib>
@@ -125,6 +126,57 @@ TEST_F(CharacterShopTest, ShopScreenShowsTheCommanderAndTheTabs) {
         button->GetGameObject().SetActive(true);
         EXPECT_TRUE(differs(full, noTab, corner)) << tab << " is not drawn";
     }
+}
+
+
+// The outfit pictures are painted when a screen first shows them, not at start: the shop opened
+// straight after start still shows every element's picture on every tab.
+TEST_F(CharacterShopTest, TheShopOpenedRightAfterStartShowsEveryPicture) {
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    int pictures = 0;
+    for (const char* tab : {"CharacterTab", "HatTab", "HairTab", "EyeBrowsTab", "GlassesTab", "TorsoTab", "LegsTab",
+                            "GlovesTab", "ShoesTab", "BackPackTab"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(tab));
+        session->StepFrames(3);
+        session->Renderer().Render();
+        const platform::Image frame = session->Renderer().ReadPixels();
+        platform::GameObject* page = app::FindNamedObject(session->Engine(), std::string(tab) + "Panel");
+        ASSERT_TRUE(page && page->IsActiveInHierarchy()) << tab;
+        platform::Transform* list = page->GetTransform().Find("List");
+        ASSERT_NE(list, nullptr) << tab;
+        int shown = 0;
+        for (platform::Transform* element : list->Children()) {
+            if (!element->GetGameObject().IsActiveSelf()) continue;
+            const std::string name = element->GetGameObject().GetName();
+            platform::Transform* iconObject = element->Find("Icon");
+            ASSERT_NE(iconObject, nullptr) << tab << " " << name;
+            auto* icon = iconObject->GetGameObject().GetComponent<platform::UiImage>();
+            ASSERT_NE(icon, nullptr) << name;
+            const platform::ImagePtr& picture = icon->GetSprite().image;
+            ASSERT_NE(picture, nullptr) << name << " has no picture";
+            EXPECT_TRUE(picture->IsPainted()) << name;
+            ASSERT_EQ(picture->rgba.size(), static_cast<std::size_t>(picture->width) * picture->height * 4) << name;
+            // What the screen shows there is the picture, not the element's face under it.
+            const glm::vec2 centre =
+                platform::UiSystem::ScreenCentreOf(*iconObject->GetGameObject().GetComponent<platform::RectTransform>());
+            iconObject->GetGameObject().SetActive(false);
+            session->Renderer().Render();
+            const platform::Image without = session->Renderer().ReadPixels();
+            iconObject->GetGameObject().SetActive(true);
+            int changed = 0;
+            for (int dy = -20; dy <= 20; dy += 4)
+                for (int dx = -20; dx <= 20; dx += 4) {
+                    const int x = static_cast<int>(centre.x) + dx, y = static_cast<int>(centre.y) + dy;
+                    changed += frame.At(x, y) != without.At(x, y);
+                }
+            EXPECT_GT(changed, 10) << name << " shows no picture on " << tab;
+            ++shown;
+        }
+        EXPECT_GT(shown, 0) << tab << " lists nothing";
+        pictures += shown;
+    }
+    EXPECT_GE(pictures, 13) << "three commanders and at least one outfit on each of the nine outfit tabs";
 }
 
 }  // namespace

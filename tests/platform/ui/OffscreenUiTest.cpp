@@ -115,6 +115,41 @@ TEST_F(OffscreenUiTest, LabelGlyphsReachThePixels) {
     EXPECT_LT(lit, 90 * 40 / 2) << "the glyph boxes themselves stay clear";
 }
 
+// Pictures drawn in code are painted when first drawn: one on a hidden element stays unpainted
+// until it shows, and none is painted twice however many frames show it.
+TEST_F(OffscreenUiTest, DeferredPicturesArePaintedOnceWhenFirstDrawn) {
+    int shownPaints = 0, hiddenPaints = 0;
+    auto solid = [](glm::u8vec4 colour, int* paints) {
+        return Image::Deferred(8, 8, [colour, paints](Image& image) {
+            ++*paints;
+            image = Image(8, 8, colour);
+        });
+    };
+    const ImagePtr red = solid({255, 0, 0, 255}, &shownPaints);
+    const ImagePtr blue = solid({0, 0, 255, 255}, &hiddenPaints);
+    EXPECT_FALSE(red->IsPainted());
+    EXPECT_TRUE(red->rgba.empty()) << "no pixels before anything draws it";
+    Element(*root, {0, 0}, {50, 100}).GetGameObject().AddComponent<UiImage>().SetSprite(Sprite{red});
+    RectTransform& hidden = Element(*root, {50, 0}, {50, 100});
+    hidden.GetGameObject().AddComponent<UiImage>().SetSprite(Sprite{blue});
+    hidden.GetGameObject().SetActive(false);
+
+    Frame();
+    Frame();
+    const Image first = Frame();
+    EXPECT_EQ(shownPaints, 1);
+    EXPECT_EQ(hiddenPaints, 0) << "a picture nobody sees is never painted";
+    EXPECT_FALSE(blue->IsPainted());
+    EXPECT_EQ(first.At(25, 50), (glm::u8vec4{255, 0, 0, 255}));
+    EXPECT_EQ(first.At(75, 50), (glm::u8vec4{0, 0, 0, 255}));
+
+    hidden.GetGameObject().SetActive(true);
+    const Image second = Frame();
+    EXPECT_EQ(hiddenPaints, 1);
+    EXPECT_EQ(shownPaints, 1);
+    EXPECT_EQ(second.At(75, 50), (glm::u8vec4{0, 0, 255, 255}));
+}
+
 TEST(OffscreenUiOrderTest, InterfaceAddedAfterTheRendererShowsInTheVeryFirstRender) {
     WindowConfig config;
     config.mode = DisplayMode::Offscreen;
