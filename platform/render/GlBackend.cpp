@@ -601,9 +601,12 @@ GlBackend::GlBackend(Window& window) : m_window(window) {
     Log::Info("Renderer: {} ({}), {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               memory ? std::to_string(*memory) + " MB of graphics memory" : "graphics memory not reported");
+    // Last, once nothing can throw: the window holds on to this backend.
+    if (m_window.Mode() != DisplayMode::Windowed) m_window.SetBackBufferFill([this] { Present(); });
 }
 
 GlBackend::~GlBackend() {
+    m_window.SetBackBufferFill(nullptr);
     for (auto& [_, m] : m_meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -953,17 +956,22 @@ int GlBackend::Render(const RenderFrame& frame) {
     glViewport(0, 0, screen.x, screen.y);
     calls += DrawUi(frame);
 
-    // Show it: copy to the window's own framebuffer, stretched to its drawable size.
-    const glm::ivec2 drawable = m_window.DrawableSize();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                      drawable == screen ? GL_NEAREST : GL_LINEAR);
+    if (m_window.Mode() == DisplayMode::Windowed) Present();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (GLenum error = glGetError(); error != GL_NO_ERROR) Log::Error("Renderer: GL error {} in a frame", error);
     if (++m_frame % 120 == 0) Purge();
     return calls;
+}
+
+void GlBackend::Present() {
+    if (!m_screen.fbo) return;
+    const glm::ivec2 drawable = m_window.DrawableSize();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_screen.size.x, m_screen.size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                      drawable == m_screen.size ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::ClearEmission() {

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core backend. It draws each frame into its own framebuffer at screen size (so a
 // screenshot reads the same pixels whatever the window does), then copies the result to the
-// window. Needs the window's context current.
+// window (offscreen, only when the window's back buffer is read). Needs the window's context current.
 //
 // A frame that asks for nothing more is drawn straight into that framebuffer. Otherwise the scene
 // is drawn at the pipeline's scale (multisampled when it asks) into textures, and full-screen
@@ -38,6 +38,9 @@ public:
     Image ReadPixels() override;
 
 private:
+    /// The last frame into the window's own framebuffer, stretched to its drawable size.
+    void Present();
+
     /// A framebuffer: colour (and, for the scene, emission) as renderbuffers or, single-sampled,
     /// as textures later passes read; depth only where the scene is drawn.
     struct Target {

@@ -184,6 +184,7 @@ Image Window::ReadPixels() const {
         Log::Error("Window: no pixels to read without a GL context");
         return {};
     }
+    if (m_backBufferFill) m_backBufferFill();
     const glm::ivec2 size = DrawableSize();
     Image image(size.x, size.y);
     std::vector<std::uint8_t> rows(image.rgba.size());

@@ -69,6 +69,10 @@ public:
 
     /// The window's back buffer, rows top to bottom. Read it before SwapBuffers; empty headless.
     Image ReadPixels() const;
+    /// What fills the back buffer when it is read. Offscreen nobody looks at that buffer, so the
+    /// renderer copies its frame there only when something reads it (the copy into the driver's
+    /// own format cost shader compiles on every launch). Empty: the buffer is read as it is.
+    void SetBackBufferFill(std::function<void()> fill) { m_backBufferFill = std::move(fill); }
     /// ReadPixels written as PNG; false with a log line when there is nothing to read or the file
     /// cannot be written.
     bool SavePng(const std::string& path) const;
@@ -88,6 +92,7 @@ private:
     int m_targetFrameRate = 60;
     glm::ivec2 m_headlessSize{540, 960};
     std::chrono::steady_clock::time_point m_nextFrame{};
+    std::function<void()> m_backBufferFill;
 };
 
 }  // namespace platform
