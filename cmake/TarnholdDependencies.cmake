@@ -10,6 +10,7 @@ find_package(glm REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(RecastNavigation REQUIRED)
+find_package(ZLIB REQUIRED)
 
 # Debian's Bullet CMake config points at paths that do not exist; pkg-config is right.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -479,6 +479,29 @@ TEST(WindowTest, OnlyOneVideoWindowAtATime) {
     EXPECT_TRUE(OpenOffscreen()) << "the slot frees when the window closes";
 }
 
+// Every channel of every pixel comes back, whatever the shape: alpha too, rows in order, widths
+// that are no multiple of anything.
+TEST(ImageIoTest, SavedPngsReadBackPixelForPixel) {
+    for (glm::ivec2 size : {glm::ivec2(1, 1), glm::ivec2(7, 3), glm::ivec2(300, 2), glm::ivec2(2, 300)}) {
+        Image image(size.x, size.y);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                image.Set(x, y, {static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 91),
+                                 static_cast<std::uint8_t>((x * 13) ^ (y * 7)), static_cast<std::uint8_t>(255 - (x + y) % 256)});
+        const std::string path = std::string(TARNHOLD_TEST_BINARY_DIR) + "/roundtrip.png";
+        ASSERT_TRUE(SavePng(image, path)) << size.x << "x" << size.y;
+        const std::optional<Image> loaded = LoadPng(path);
+        ASSERT_TRUE(loaded) << size.x << "x" << size.y;
+        EXPECT_EQ(loaded->width, size.x);
+        EXPECT_EQ(loaded->height, size.y);
+        EXPECT_EQ(loaded->rgba, image.rgba) << size.x << "x" << size.y;
+        std::filesystem::remove(path);
+    }
+    CaptureLog log;
+    EXPECT_FALSE(SavePng(Image(2, 2), std::string(TARNHOLD_TEST_BINARY_DIR) + "/no/such/dir/x.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no/such/dir"));
+}
+
 TEST(ImageIoTest, SaveRefusesMalformedImagesAndLoadReportsMissingFiles) {
     CaptureLog log;
     Image broken(4, 4);
