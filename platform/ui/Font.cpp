@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -17,6 +16,24 @@ constexpr const char* kDefaultFontDir = TARNHOLD_FONT_DIR;
 #else
 constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 #endif
+// Whether stb's baker fits `count` glyphs from Font::kFirst into a width x height atlas: its own
+// packing (rows left to right, a pixel apart, a pixel from the edges) from the glyph boxes alone,
+// so that the glyphs are rasterised once and not once for every atlas size tried.
+bool GlyphsFit(const stbtt_fontinfo& info, float scale, int width, int height, int count) {
+    int x = 1, y = 1, bottom = 1;
+    for (int i = 0; i < count; ++i) {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(Font::kFirst) + i);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        const int w = x1 - x0, h = y1 - y0;
+        if (x + w + 1 >= width) y = bottom, x = 1;
+        if (y + h + 1 >= height) return false;
+        x += w + 1;
+        bottom = std::max(bottom, y + h + 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& ttf, int pixelHeight, std::string& error) {
@@ -31,6 +48,12 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& ttf, int pixe
     std::vector<stbtt_bakedchar> baked(kCount);
     // Grow the atlas, wider then taller, until every glyph fits.
     int width = 128, height = 128;
+    auto grow = [&] {
+        if (width == height) width *= 2;
+        else height *= 2;
+    };
+    const float bakeScale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelHeight));
+    while (height < 4096 && !GlyphsFit(info, bakeScale, width, height, kCount)) grow();
     std::vector<unsigned char> coverage;
     for (;;) {
         coverage.assign(static_cast<std::size_t>(width) * height, 0);
@@ -41,8 +64,7 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& ttf, int pixe
             error = "glyphs do not fit a 4096 x 4096 atlas";
             return nullptr;
         }
-        if (width == height) width *= 2;
-        else height *= 2;
+        grow();
     }
 
     auto font = std::make_unique<Font>();
@@ -121,7 +143,12 @@ const Font* FontLibrary::Load(std::string_view fileName, int pixelHeight) {
                        "(install fonts-dejavu-core or set the font folder)", path);
             return nullptr;
         }
-        std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // In one read: a character at a time took longer than baking a size.
+        in.seekg(0, std::ios::end);
+        const std::streamoff length = in.tellg();
+        in.seekg(0, std::ios::beg);
+        std::vector<unsigned char> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+        if (length <= 0 || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
         file = m_files.emplace(path, std::move(bytes)).first;
     }
     std::string error;
