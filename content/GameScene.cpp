@@ -68,10 +68,11 @@ void BuildGround() {
     renderer.SetSharedMaterial(art::PlainMaterial());
     if (auto* nav = platform::Engine::Current().FindService<platform::NavigationWorld>()) {
         // The navigation surface is the field itself; units never leave it. A reload of this scene
-        // (back from the shop) replaces what the last one registered.
+        // (back from the shop) replaces what the last one registered. It is baked when the first
+        // unit needs it, not on the home screen, where nothing walks.
         nav->ClearShapes();
         nav->AddGroundRectangle({-8.0f, -17.0f}, {8.0f, 17.0f}, 0.0f);
-        if (!nav->Bake()) platform::Log::Error("Tarnhold: the battlefield's navigation surface did not bake");
+        nav->BakeWhenNeeded();
     }
 }
 

@@ -290,6 +290,7 @@ bool NavigationWorld::RemoveShape(std::uint32_t id) {
 void NavigationWorld::ClearShapes() { m_shapes.clear(); }
 
 int NavigationWorld::PolygonCount() const {
+    BakeIfPending();
     if (!m_navMesh) return 0;
     const dtNavMesh& mesh = *m_navMesh;
     int count = 0;
@@ -302,7 +303,17 @@ int NavigationWorld::PolygonCount() const {
 
 // --- Bake ---------------------------------------------------------------------------------------
 
+void NavigationWorld::BakeWhenNeeded(const NavMeshBuildSettings& settings) { m_pendingBake = settings; }
+
+void NavigationWorld::BakeIfPending() const {
+    if (!m_pendingBake) return;
+    auto& self = const_cast<NavigationWorld&>(*this);  // services are never const objects
+    const NavMeshBuildSettings settings = *self.m_pendingBake;
+    self.Bake(settings);
+}
+
 bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
+    m_pendingBake.reset();
     std::vector<const BakeShape*> shapes;
     shapes.reserve(m_shapes.size());
     for (const Shape& s : m_shapes) shapes.push_back(&s.shape);
@@ -499,6 +510,7 @@ void NavigationWorld::Leave(AgentSlot& slot) {
 }
 
 Handle NavigationWorld::CreateAgent(const glm::vec3& position, const NavAgentParams& params, NavMeshAgent* owner) {
+    BakeIfPending();
     std::uint32_t index;
     if (!m_freeSlots.empty()) {
         index = m_freeSlots.back();
@@ -925,6 +937,7 @@ bool NavigationWorld::AgentAvoids(Handle handle) const {
 // --- Queries ------------------------------------------------------------------------------------
 
 std::optional<glm::vec3> NavigationWorld::SamplePosition(const glm::vec3& point, float maxDistance) const {
+    BakeIfPending();
     if (!m_query || !Finite(point) || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
@@ -937,6 +950,7 @@ std::optional<glm::vec3> NavigationWorld::SamplePosition(const glm::vec3& point,
 }
 
 NavPath NavigationWorld::FindPath(const glm::vec3& from, const glm::vec3& to) const {
+    BakeIfPending();
     NavPath result;
     glm::vec3 start, end;
     dtPolyRef startRef = 0, endRef = 0;
@@ -1031,6 +1045,7 @@ void NavigationWorld::ReorderCrowd() {
 }
 
 void NavigationWorld::OnUpdate(float deltaTime) {
+    if (m_liveAgents > 0) BakeIfPending();
     if (!(deltaTime > 0.0f) || !m_crowd) return;  // time scale 0 (or a bad delta) freezes everyone
 
     // Both walks below call into every agent component and its transform: ask for those a few

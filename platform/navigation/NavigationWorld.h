@@ -160,6 +160,13 @@ public:
     /// destinations and plan anew. On failure (bad settings, no walkable geometry, nothing walkable
     /// left) the reason is logged, false is returned and the previous mesh stays.
     bool Bake(const NavMeshBuildSettings& settings = {});
+    /// Bake, with the shapes as they are then, when the mesh is first needed: an agent is created,
+    /// a position, path or the polygon count is asked for, or the crowd updates with agents in it.
+    /// A scene sets out its ground this way without paying for the bake while nothing walks (the
+    /// game's home screen). Bake, or another call of this, replaces a pending one; a failure is
+    /// logged as Bake's is.
+    void BakeWhenNeeded(const NavMeshBuildSettings& settings = {});
+    bool BakePending() const { return m_pendingBake.has_value(); }
     bool HasNavMesh() const { return m_navMesh != nullptr; }
     /// The settings of the last successful Bake (defaults before).
     const NavMeshBuildSettings& Settings() const { return m_settings; }
@@ -243,6 +250,9 @@ private:
     AgentSlot* Find(Handle agent);
     const AgentSlot* Find(Handle agent) const;
     std::uint32_t AddShape(Shape shape);
+    /// Runs a pending BakeWhenNeeded. Queries are const for their callers; the mesh they need is
+    /// still the one they would have had with an immediate bake.
+    void BakeIfPending() const;
     bool BuildCrowd(int capacity);
     bool Join(std::uint32_t slotIndex);
     void Leave(AgentSlot& slot);
@@ -269,6 +279,7 @@ private:
     std::vector<Shape> m_shapes;
     std::uint32_t m_nextShapeId = 1;
 
+    std::optional<NavMeshBuildSettings> m_pendingBake;
     std::unique_ptr<dtNavMesh, Deleters> m_navMesh;
     std::unique_ptr<dtNavMeshQuery, Deleters> m_query;
     std::unique_ptr<dtCrowd, Deleters> m_crowd;

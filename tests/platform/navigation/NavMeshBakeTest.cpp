@@ -89,6 +89,34 @@ TEST_F(BakeTest, UnreachableAndOffMeshEndsGiveTheNearestReachablePoint) {
     }
 }
 
+// The home screen sets out the field without baking it: the mesh comes when something first needs
+// it, from the shapes as they are then, and an update with nobody walking needs nothing.
+TEST_F(BakeTest, BakeWhenNeededBakesAtTheFirstQueryOrAgent) {
+    world.BakeWhenNeeded();
+    EXPECT_TRUE(world.BakePending());
+    EXPECT_FALSE(world.HasNavMesh());
+    world.OnUpdate(0.1f);
+    EXPECT_FALSE(world.HasNavMesh()) << "no agent, no bake";
+    NavPath path = world.FindPath({0, 0, -5}, {0, 0, 5});
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_GT(path.corners.size(), 2u) << "around the wall";
+    EXPECT_TRUE(world.HasNavMesh());
+    EXPECT_FALSE(world.BakePending());
+
+    // Shapes changed after the request count: the wall is gone by the time an agent needs the mesh.
+    ASSERT_TRUE(world.RemoveShape(wall));
+    world.BakeWhenNeeded();
+    const auto agent = world.CreateAgent({0, 0, -5});
+    EXPECT_TRUE(world.IsAgentOnNavMesh(agent));
+    EXPECT_FALSE(world.BakePending());
+    EXPECT_TRUE(world.SamplePosition({0, 0, 0}, 0.2f).has_value()) << "the wall's ground is walkable now";
+
+    // A plain Bake replaces a pending one.
+    world.BakeWhenNeeded();
+    ASSERT_TRUE(world.Bake());
+    EXPECT_FALSE(world.BakePending());
+}
+
 TEST(NavigationBake, EitherWindingIsWalkable) {
     const glm::vec3 vertices[] = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
     const std::uint32_t up[] = {0, 1, 2, 0, 2, 3};
