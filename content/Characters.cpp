@@ -59,9 +59,7 @@ glm::vec4 SkinOf(int characterId) {
 
 GameObject& Piece(const std::string& name, platform::Transform& parent, platform::MeshPtr mesh) {
     auto& object = GameObject::Create(name, parent);
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetSharedMaterial(art::PlainMaterial());
+    platform::MeshRenderer::AddTo(object, std::move(mesh), art::PlainMaterial());
     return object;
 }
 

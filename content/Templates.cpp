@@ -35,10 +35,7 @@ namespace {
 using platform::GameObject;
 
 platform::MeshRenderer& AddModel(GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material) {
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
+    return platform::MeshRenderer::AddTo(object, std::move(mesh), std::move(material));
 }
 
 // The template carries the player's definition of its kind and level; enemy tiles hand their own

@@ -1,9 +1,17 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Shader.h"
 
 namespace platform {
+
+MeshRenderer& MeshRenderer::AddTo(GameObject& object, MeshPtr mesh, MaterialPtr material) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
 
 glm::vec4 Renderer::EffectiveBaseColor() const {
     const int id = ShaderProperty::BaseColor();

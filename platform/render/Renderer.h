@@ -41,6 +41,11 @@ private:
 
 class MeshRenderer : public Renderer {
 public:
+    /// A new renderer on `object` drawing `mesh` in the shared `material`: the one way a model is
+    /// put on an object, so what a test or a benchmark builds draws as what the game ships. Either
+    /// may be null; nothing is drawn until both are set.
+    static MeshRenderer& AddTo(GameObject& object, MeshPtr mesh, MaterialPtr material);
+
     const MeshPtr& GetMesh() const { return m_mesh; }
     void SetMesh(MeshPtr mesh) {
         m_mesh = std::move(mesh);

@@ -29,6 +29,7 @@ namespace sample {
 namespace {
 
 using platform::GameObject;
+using platform::MeshRenderer;
 
 // The arena is a lane, seen from behind the player in portrait: the gates at its far end, the
 // player at its near end. Metres.
@@ -94,7 +95,7 @@ void BuildTurrets() {
         object.GetTransform().SetPosition(spot);
         auto& base = GameObject::Create("Model", object.GetTransform());
         base.GetTransform().SetLocalPosition({0.0f, 0.35f, 0.0f});
-        AddModel(base, platform::Primitives::Cylinder(0.55f, 0.7f, 16), TurretMaterial());
+        MeshRenderer::AddTo(base, platform::Primitives::Cylinder(0.55f, 0.7f, 16), TurretMaterial());
         auto& muzzle = GameObject::Create("Muzzle", object.GetTransform());
         muzzle.GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
 
@@ -115,7 +116,7 @@ void BuildTurrets() {
 
 void BuildArena() {
     auto& ground = GameObject::Create("Arena");
-    AddModel(ground, platform::Primitives::Plane({kHalfWidth * 2.0f, kFarEnd - kNearEnd}), GroundMaterial());
+    MeshRenderer::AddTo(ground, platform::Primitives::Plane({kHalfWidth * 2.0f, kFarEnd - kNearEnd}), GroundMaterial());
     ground.GetTransform().SetPosition({0.0f, 0.0f, (kFarEnd + kNearEnd) * 0.5f});
     // A floor for balls that fall out of their throw; its top is the ground.
     auto& floor = ground.AddComponent<platform::BoxCollider>();
@@ -138,7 +139,7 @@ GameObject& BuildPlayer() {
     player.GetTransform().SetPosition(kPlayerSpot);
     auto& model = GameObject::Create("Model", player.GetTransform());
     model.GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-    AddModel(model, platform::Primitives::Cylinder(0.9f, 1.0f, 24), PlayerMaterial());
+    MeshRenderer::AddTo(model, platform::Primitives::Cylinder(0.9f, 1.0f, 24), PlayerMaterial());
     return player;
 }
 
@@ -148,7 +149,7 @@ std::vector<platform::Ref<Quorvel::Movement::QvSpawnableObject>> BuildGates() {
     for (float x : kGateColumns) {
         auto& gate = GameObject::Create("Gate " + std::to_string(number++));
         gate.GetTransform().SetPosition({x, 0.0f, kGateRow + 0.9f});
-        AddModel(gate, platform::Primitives::Box({1.8f, 0.4f, 0.6f}), GateMaterial());
+        MeshRenderer::AddTo(gate, platform::Primitives::Box({1.8f, 0.4f, 0.6f}), GateMaterial());
         // Targets step out in front of the gate, facing the player.
         auto& spawnPoint = GameObject::Create("Spawn Point", gate.GetTransform());
         spawnPoint.GetTransform().SetPosition({x, 0.0f, kGateRow});

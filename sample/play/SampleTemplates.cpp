@@ -23,6 +23,7 @@ namespace sample {
 namespace {
 
 using platform::GameObject;
+using platform::MeshRenderer;
 
 // A target is a tall capsule, big on a phone's screen so a thumb finds it.
 constexpr float kTargetRadius = 0.7f;
@@ -34,7 +35,8 @@ void BuildTarget(GameObject& root) {
     root.SetTag(kTargetTag);
     auto& body = GameObject::Create("Body", root.GetTransform());
     body.GetTransform().SetLocalPosition({0.0f, kTargetHeight * 0.5f, 0.0f});
-    auto& bodyRenderer = AddModel(body, platform::Primitives::Capsule(kTargetRadius, kTargetHeight), TargetMaterial());
+    auto& bodyRenderer =
+        MeshRenderer::AddTo(body, platform::Primitives::Capsule(kTargetRadius, kTargetHeight), TargetMaterial());
     // The collider sits on the root, so a pick or a search finds the tagged object itself.
     auto& collider = root.AddComponent<platform::CapsuleCollider>();
     collider.SetRadius(kTargetRadius);
@@ -57,7 +59,7 @@ void BuildTarget(GameObject& root) {
     // Selected, the body glows yellow and a ring lights up at its feet.
     auto& ring = GameObject::Create("Selection Ring", root.GetTransform());
     ring.GetTransform().SetLocalPosition({0.0f, 0.03f, 0.0f});
-    AddModel(ring, platform::Primitives::Cylinder(kTargetRadius * 1.5f, 0.05f, 24), HighlightMaterial());
+    MeshRenderer::AddTo(ring, platform::Primitives::Cylinder(kTargetRadius * 1.5f, 0.05f, 24), HighlightMaterial());
     ring.SetActive(false);
     auto& material = root.AddComponent<Quorvel::Selection::QvSelectionMaterial>();
     material.render = bodyRenderer;
@@ -82,7 +84,7 @@ void BuildTarget(GameObject& root) {
 // A ball rests on a kinematic body until it is thrown: the curve moves it by hand, and only at the
 // curve's end (or when it bounces off a target) does the physics body take over.
 void BuildBall(GameObject& root) {
-    AddModel(root, platform::Primitives::Sphere(kBallRadius, 16, 10), BallMaterial());
+    MeshRenderer::AddTo(root, platform::Primitives::Sphere(kBallRadius, 16, 10), BallMaterial());
     auto& collider = root.AddComponent<platform::SphereCollider>();
     // Half again as large as the ball: a finger that holds it, and a throw that grazes, both count.
     collider.SetRadius(kBallRadius * 1.5f);
@@ -99,7 +101,7 @@ void BuildBall(GameObject& root) {
 // A shell is a free-flying body from the moment it leaves the barrel; it falls through the floor
 // when it misses, and its lifetime takes it away.
 void BuildShell(GameObject& root) {
-    AddModel(root, platform::Primitives::Sphere(kShellRadius, 10, 6), TurretMaterial());
+    MeshRenderer::AddTo(root, platform::Primitives::Sphere(kShellRadius, 10, 6), TurretMaterial());
     auto& collider = root.AddComponent<platform::SphereCollider>();
     collider.SetRadius(kShellRadius * 1.5f);
     collider.SetTrigger(true);
@@ -119,13 +121,6 @@ void BuildHitText(GameObject& root) {
 }
 
 }  // namespace
-
-platform::MeshRenderer& AddModel(GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material) {
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
 
 void RegisterTemplates() {
     platform::TemplateRegistry& templates = platform::Engine::Current().Templates();

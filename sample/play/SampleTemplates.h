@@ -32,9 +32,6 @@ void RegisterTemplates();
 /// A bar over `target`'s head in the interface object `parent`, mirroring its health.
 platform::GameObject* BuildHealthBar(Target& target, platform::Transform& parent);
 
-/// Draws `mesh` on `object` in a shared material.
-platform::MeshRenderer& AddModel(platform::GameObject& object, platform::MeshPtr mesh, platform::MaterialPtr material);
-
 /// The sample's few colours, shared by everything of a kind.
 platform::MaterialPtr GroundMaterial();
 platform::MaterialPtr TargetMaterial();
