@@ -16,7 +16,9 @@
 // - members are matched by name, in any order; unknown members are ignored;
 // - a member that is missing or null keeps the value the record had (its default);
 // - a member of the wrong type, an integer out of range, or a fraction where an integer belongs
-//   fails the whole read with an error naming the member path ("tiles[3].towerType").
+//   fails the whole read with an error naming the member path ("tiles[3].towerType");
+// - a float member reads as the float nearest the number, and a number that rounds to an
+//   infinity is out of range: every float written here reads back as itself, the largest too.
 // Nothing here throws into the caller: every failure comes back in JsonResult. The stock
 // NLOHMANN_DEFINE_TYPE_* macros are tied to the unordered nlohmann::json and do not apply here.
 // platform/data/JsonWriter.h writes the same compact text of a record without allocating, for
@@ -24,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -119,6 +122,10 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 /// The double that prints as the shortest text reading back as `value` (0.1f -> 0.1, not
 /// 0.100000001490116).
 double ShortestDouble(float value);
+/// Halfway between the largest float and 2^128: a number below it in size reads as the nearest
+/// float, one from it on is out of range. The largest float's own shortest text, 3.4028235e+38,
+/// is a little above the largest float and must read back as it.
+inline constexpr double kFloatOverflow = 0x1.ffffffp+127;
 std::string TypeNameOf(const JsonValue& value);
 // Out of line, so that the templates below stay small and free of string building.
 std::string ElementPath(std::size_t index);
@@ -197,8 +204,13 @@ void Decode(const JsonValue& value, T& target) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!value.is_number()) FailExpected("a number", value);
         double v = value.get<double>();
-        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-            FailOutOfRange(value);
+        if constexpr (std::is_same_v<T, float>) {
+            if (std::isfinite(v)) {
+                if (std::fabs(v) >= kFloatOverflow) FailOutOfRange(value);
+                constexpr double largest = std::numeric_limits<float>::max();
+                v = std::clamp(v, -largest, largest);
+            }
+        }
         target = static_cast<T>(v);
     } else {
         value.get_to(target);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,12 +131,58 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"HugeToInt", R"({"tiles":[{"towerId":1e300}]})", "expected an integer"},
         BadText{"NarrowOverflow", R"({"tier":256})", "field 'tier': 256 is out of range"},
         BadText{"FloatOverflow", R"({"progress":1e300})", "field 'progress'"},
+        // Halfway between the largest float and 2^128 a float reader rounds to infinity.
+        BadText{"FloatHalfwayPastTheLargest", R"({"progress":340282356779733661637539395458142568448})",
+                "is out of range"},
+        BadText{"FloatJustPastHalfway", R"({"progress":-3.4028236e+38})", "is out of range"},
         BadText{"FloatElement", R"({"weights":[1,"x"]})", "field 'weights[1]'"},
         BadText{"TooDeep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
                 "deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the writer puts down reads back as the very same float, the extremes too: the shortest text
+// of the largest float, 3.4028235e+38, lies a little above it and rounds back down to it.
+struct FloatCase {
+    const char* name;
+    float value;
+    const char* text;  // what is stored, which must not change
+};
+
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.name; }
+
+class JsonFloatRoundTrip : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(JsonFloatRoundTrip, ReadsBackTheFloatItWrote) {
+    const FloatCase& c = GetParam();
+    EXPECT_EQ(ToJson(c.value), c.text);
+    Quest quest;
+    quest.progress = c.value;
+    quest.weights = {c.value, -c.value};
+    const std::string text = ToJson(quest);
+    auto back = FromJson<Quest>(text);
+    ASSERT_TRUE(back) << back.Error() << " reading " << text;
+    EXPECT_EQ(back->progress, c.value);
+    EXPECT_EQ(back->weights, (std::vector<float>{c.value, -c.value}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, JsonFloatRoundTrip,
+    ::testing::Values(FloatCase{"Largest", std::numeric_limits<float>::max(), "3.4028235e+38"},
+                      FloatCase{"JustBelowTheLargest", 3.4028233e+38f, "3.4028233e+38"},
+                      FloatCase{"SmallestNormal", std::numeric_limits<float>::min(), "1.1754944e-38"},
+                      FloatCase{"SmallestDenormal", std::numeric_limits<float>::denorm_min(), "1e-45"},
+                      FloatCase{"Tenth", 0.1f, "0.1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Json, TextBetweenTheLargestFloatAndHalfwayPastItReadsAsTheLargest) {
+    for (const char* text : {R"({"progress":3.4028235e+38})", R"({"progress":3.40282356e+38})"}) {
+        auto back = FromJson<Quest>(text);
+        ASSERT_TRUE(back) << back.Error() << " reading " << text;
+        EXPECT_EQ(back->progress, std::numeric_limits<float>::max()) << text;
+    }
+}
 
 TEST(Json, VeryDeepNestingIsRefusedWithoutCrashing) {
     std::string text(200000, '[');

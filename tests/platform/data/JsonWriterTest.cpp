@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"WholeAndFractionalProgress", WithProgress({0.0f, -0.0f, 1.0f, 10.0f, 0.1f, 2.5f, 1.0f / 3.0f})},
         WriterCase{"LargeAndSmallProgress",
                    WithProgress({1e20f, 123456789.0f, 1e-7f, 1e-45f, 3e38f, -3.75f})},
+        WriterCase{"ExtremeProgress",
+                   WithProgress({std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()})},
         WriterCase{"NotANumberIsNull", WithProgress({kNan, kInfinity, -kInfinity})}),
     [](const auto& info) { return std::string(info.param.name); });
 
