@@ -56,7 +56,7 @@ public:
 private:
     template <class T>
     struct FolderEntry {
-        std::vector<std::unique_ptr<const T>> owned;
+        std::vector<std::shared_ptr<const void>> owned;
         std::vector<const T*> view;
     };
     template <class T>
@@ -97,11 +97,17 @@ std::vector<const T*> Resources::LoadAll(std::string_view folder) {
             return {};
         }
         auto entry = std::make_shared<FolderEntry<T>>();
+        // Through each file's own slot: a file already loaded on its own is not read again, and one
+        // loaded later by name (a check of every file, say) finds the folder's record.
         for (const std::filesystem::path& file : *files) {
-            if (std::unique_ptr<const T> record = ReadRecord<T>(file)) {
-                entry->view.push_back(record.get());
-                entry->owned.push_back(std::move(record));
+            std::shared_ptr<const void>& fileSlot = Slot(typeid(T), file);
+            if (!fileSlot) {
+                std::unique_ptr<const T> record = ReadRecord<T>(file);
+                if (!record) continue;
+                fileSlot = std::shared_ptr<const T>(std::move(record));
             }
+            entry->view.push_back(static_cast<const T*>(fileSlot.get()));
+            entry->owned.push_back(fileSlot);
         }
         slot = std::move(entry);
     }

@@ -140,6 +140,23 @@ TEST_F(ResourcesFolder, LoadsOneFileAndReportsMissingOnes) {
     EXPECT_EQ(Resources::LoadAll<LevelDef>("Nowhere/").size(), 1u);
 }
 
+// A start-up loads the level folder and also checks each level file by name: each is read once.
+TEST_F(ResourcesFolder, AFileIsReadOnceWhetherLoadedByNameOrWithItsFolder) {
+    for (int n : {1, 2, 3}) Write("Levels Data/Level " + std::to_string(n) + ".json", Level(n));
+    const LevelDef* first = Resources::Load<LevelDef>("Levels Data/Level 1");
+    ASSERT_NE(first, nullptr);
+    // Changed on disk after its first read: the folder must hand out the record already read.
+    Write("Levels Data/Level 1.json", Level(41));
+    auto levels = Resources::LoadAll<LevelDef>("Levels Data/");
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0], first);
+    EXPECT_EQ(levels[0]->id, 1);
+    // And the other way round: a file read with its folder is the record loaded by its name.
+    Write("Levels Data/Level 3.json", Level(43));
+    EXPECT_EQ(Resources::Load<LevelDef>("Levels Data/Level 3.json"), levels[2]);
+    EXPECT_EQ(levels[2]->id, 3);
+}
+
 TEST(ResourcesRoot, DefaultsToTheContentFolder) {
     EXPECT_EQ(Resources::Root(), std::filesystem::path(TARNHOLD_CONTENT_DIR));
 }
