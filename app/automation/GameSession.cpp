@@ -35,6 +35,8 @@
 namespace tarnhold::app {
 
 namespace {
+constexpr int kEmbeddedLeaderboardWorkers = 4;
+
 void SetError(std::string* error, std::string text) {
     platform::Log::Error(text);
     if (error) *error = std::move(text);
@@ -162,6 +164,9 @@ void GameSession::StartLeaderboard() {
     std::unique_ptr<leaderboard::LeaderboardStore> store = leaderboard::OpenStore({.redis = std::nullopt, .dataDir = folder}, &error);
     if (store) {
         leaderboard::ServerOptions options;
+        // One local player, whose requests each hold a worker only while they are answered: a few
+        // workers are plenty, and the sixteen of a shared service cost every launch their start.
+        options.workerThreads = kEmbeddedLeaderboardWorkers;
         options.publicKeys = {m_config.content.leaderboardKey.empty() ? std::string(content::kLeaderboardPublicKey)
                                                                        : m_config.content.leaderboardKey};
         auto server = std::make_unique<leaderboard::LeaderboardServer>(options, std::move(store));
