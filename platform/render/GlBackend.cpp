@@ -282,10 +282,18 @@ void main() {
 }
 )";
 
+// The subpixel passes work on whole pixels. They find theirs from the uv that every full-screen
+// pass interpolates (at a pixel's centre, uv times the target's size is the pixel plus a half)
+// rather than from the fragment's window position: passes that read the same inputs share the
+// software rasteriser's triangle set-up, which it otherwise compiles once more for these.
+#define TARNHOLD_SMAA_PRELUDE  \
+    "#version 330 core\n" \
+    "in vec2 v_uv;\n"     \
+    "ivec2 PixelAt(vec2 uv, ivec2 size) { return ivec2(uv * vec2(size)); }\n"
+
 // Subpixel morphological antialiasing, first pass: where the luma steps between a pixel and its
 // left (r) or lower (g) neighbour by more than the threshold.
-const char* kSmaaEdgesFragment = R"(#version 330 core
-uniform sampler2D u_source;
+const char* kSmaaEdgesFragment = TARNHOLD_SMAA_PRELUDE R"(uniform sampler2D u_source;
 uniform float u_threshold;
 out vec4 o_edges;
 float Luma(ivec2 p) {
@@ -293,7 +301,7 @@ float Luma(ivec2 p) {
     return dot(texelFetch(u_source, clamp(p, ivec2(0), size - 1), 0).rgb, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 p = PixelAt(v_uv, textureSize(u_source, 0));
     float l = Luma(p);
     float left = p.x > 0 ? step(u_threshold, abs(l - Luma(p - ivec2(1, 0)))) : 0.0;
     float below = p.y > 0 ? step(u_threshold, abs(l - Luma(p - ivec2(0, 1)))) : 0.0;
@@ -308,8 +316,7 @@ void main() {
 // cuts off, from a half pixel at the end down to nothing at the middle.
 //   r  this pixel takes from the one below     g  the one below takes from this pixel
 //   b  this pixel takes from the one left      a  the one left takes from this pixel
-const char* kSmaaWeightsFragment = R"(#version 330 core
-uniform sampler2D u_edges;
+const char* kSmaaWeightsFragment = TARNHOLD_SMAA_PRELUDE R"(uniform sampler2D u_edges;
 uniform int u_maxSteps;
 out vec4 o_weights;
 ivec2 g_size;
@@ -329,7 +336,7 @@ int Turn(bool own, bool other, bool searched) {
 }
 void main() {
     g_size = textureSize(u_edges, 0);
-    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 p = PixelAt(v_uv, g_size);
     vec2 e = Edge(p);
     vec4 w = vec4(0.0);
     if (e.g > 0.5) {
@@ -370,8 +377,7 @@ void main() {
 
 // Third pass: each pixel mixes in its neighbours by the shares the second pass gave it, its own
 // (the edges it owns) and those of the pixels above and to the right (the edges they own with it).
-const char* kSmaaBlendFragment = R"(#version 330 core
-uniform sampler2D u_source;
+const char* kSmaaBlendFragment = TARNHOLD_SMAA_PRELUDE R"(uniform sampler2D u_source;
 uniform sampler2D u_weights;
 out vec4 o_colour;
 ivec2 g_size;
@@ -382,7 +388,7 @@ vec4 Weights(ivec2 p) {
 }
 void main() {
     g_size = textureSize(u_source, 0);
-    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 p = PixelAt(v_uv, g_size);
     vec4 own = Weights(p);
     float below = own.r;
     float above = Weights(p + ivec2(0, 1)).g;
@@ -403,6 +409,8 @@ void main() {
     o_colour = vec4(centre.rgb * (1.0 - total) + mixed, centre.a);
 }
 )";
+
+#undef TARNHOLD_SMAA_PRELUDE
 
 GLuint Compile(GLenum type, const char* source, const char* what) {
     GLuint shader = glCreateShader(type);
@@ -550,21 +558,6 @@ GlBackend::GlBackend(Window& window) : m_window(window) {
            at("u_outlineCentre"), at("u_outlineColour"), at("u_viewport"), at("u_baseMap"), at("u_emissionMap")};
     m_uiScreen = glGetUniformLocation(m_ui, "u_screen");
     m_uiTexture = glGetUniformLocation(m_ui, "u_texture");
-    m_post.bloomDown = Link(kFullscreenVertex, kBloomDownFragment, "bloom");
-    m_post.blur = Link(kFullscreenVertex, kBlurFragment, "blur");
-    m_post.composite = Link(kFullscreenVertex, kCompositeFragment, "post-processing");
-    m_post.fxaa = Link(kFullscreenVertex, kFxaaFragment, "fast antialiasing");
-    m_post.smaaEdges = Link(kFullscreenVertex, kSmaaEdgesFragment, "edge detection");
-    m_post.smaaWeights = Link(kFullscreenVertex, kSmaaWeightsFragment, "blending weights");
-    m_post.smaaBlend = Link(kFullscreenVertex, kSmaaBlendFragment, "neighbourhood blending");
-    SetSamplers(m_post.bloomDown, {{"u_source", 0}});
-    SetSamplers(m_post.blur, {{"u_source", 0}});
-    SetSamplers(m_post.composite, {{"u_scene", 0}, {"u_bloom", 1}});
-    SetSamplers(m_post.fxaa, {{"u_source", 0}});
-    SetSamplers(m_post.smaaEdges, {{"u_source", 0}});
-    SetSamplers(m_post.smaaWeights, {{"u_edges", 0}});
-    SetSamplers(m_post.smaaBlend, {{"u_source", 0}, {"u_weights", 1}});
-    glUseProgram(0);
     glGenVertexArrays(1, &m_fullscreenVao);
 
     glGenBuffers(1, &m_instanceVbo);
@@ -988,7 +981,31 @@ void GlBackend::Fullscreen(Target& target, GLuint source) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void GlBackend::LinkPostPrograms(const RenderFrame& frame) {
+    if (frame.postProcessing && !m_post.composite) {
+        m_post.bloomDown = Link(kFullscreenVertex, kBloomDownFragment, "bloom");
+        m_post.blur = Link(kFullscreenVertex, kBlurFragment, "blur");
+        m_post.composite = Link(kFullscreenVertex, kCompositeFragment, "post-processing");
+        SetSamplers(m_post.bloomDown, {{"u_source", 0}});
+        SetSamplers(m_post.blur, {{"u_source", 0}});
+        SetSamplers(m_post.composite, {{"u_scene", 0}, {"u_bloom", 1}});
+    }
+    if (frame.antialiasing == AntialiasingMode::Fast && !m_post.fxaa) {
+        m_post.fxaa = Link(kFullscreenVertex, kFxaaFragment, "fast antialiasing");
+        SetSamplers(m_post.fxaa, {{"u_source", 0}});
+    }
+    if (frame.antialiasing == AntialiasingMode::Subpixel && !m_post.smaaBlend) {
+        m_post.smaaEdges = Link(kFullscreenVertex, kSmaaEdgesFragment, "edge detection");
+        m_post.smaaWeights = Link(kFullscreenVertex, kSmaaWeightsFragment, "blending weights");
+        m_post.smaaBlend = Link(kFullscreenVertex, kSmaaBlendFragment, "neighbourhood blending");
+        SetSamplers(m_post.smaaEdges, {{"u_source", 0}});
+        SetSamplers(m_post.smaaWeights, {{"u_edges", 0}});
+        SetSamplers(m_post.smaaBlend, {{"u_source", 0}, {"u_weights", 1}});
+    }
+}
+
 GlBackend::Target& GlBackend::PostProcess(const RenderFrame& frame, Target& scene, int& calls) {
+    LinkPostPrograms(frame);
     const TargetSpec plain{1, true, false, false};
     const glm::ivec2 size = scene.size;
     glDisable(GL_DEPTH_TEST);

@@ -27,7 +27,8 @@ class Window;
 
 class GlBackend final : public RenderBackend {
 public:
-    /// Throws std::runtime_error when the context is older than 3.3 or a shader does not build.
+    /// Throws std::runtime_error when the context is older than 3.3 or a shader does not build (the
+    /// full-screen passes' shaders are built by the first frame that uses them, which throws then).
     explicit GlBackend(Window& window);
     ~GlBackend() override;
     GlBackend(const GlBackend&) = delete;
@@ -86,6 +87,9 @@ private:
     void SetConstantInstance();
     int DrawPass(const RenderFrame& frame, const CameraPass& pass, glm::ivec2 viewport);
     int DrawUi(const RenderFrame& frame);
+    /// Builds the full-screen programs of the passes this frame asks for that no frame asked for
+    /// yet: a quality profile links only what it uses. Throws like the constructor.
+    void LinkPostPrograms(const RenderFrame& frame);
     /// Runs the frame's full-screen passes on `scene` (a texture target at the scaled size) and
     /// returns the target holding the result; adds the passes drawn to `calls`.
     Target& PostProcess(const RenderFrame& frame, Target& scene, int& calls);
