@@ -348,6 +348,10 @@ bool NavigationWorld::Bake(const NavMeshBuildSettings& settings) {
     Log::Info("Navigation: baked {} polygons in {} tiles", PolygonCount(), baked.tileCount);
 
     int capacity = std::max<int>(settings.maxAgents, int(m_liveAgents));
+    // Room for as many agents as the crowd takes, so that units spawned in a battle allocate no
+    // slots. Here and not in BuildCrowd: that also runs from Join, under a reference to a slot.
+    m_slots.reserve(std::size_t(capacity));
+    m_freeSlots.reserve(std::size_t(capacity));
     if (!BuildCrowd(capacity)) return false;
     return true;
 }
@@ -397,6 +401,16 @@ bool NavigationWorld::BuildCrowd(int capacity) {
     m_crowd = std::move(crowd);
     m_crowdCapacity = capacity;
     m_slotOfCrowdIndex.assign(std::size_t(capacity), kNoSlotIndex);
+    // The re-sort's working lists and its spare record, at the crowd's size now, so that a re-sort
+    // in the middle of a battle allocates nothing.
+    m_order.reserve(std::size_t(capacity));
+    m_places.reserve(std::size_t(capacity));
+    m_sourceOf.resize(std::size_t(capacity));
+    m_newIndexOf.resize(std::size_t(capacity));
+    if (!m_spare) {
+        m_spare = std::make_unique<dtCrowdAgent>();
+        m_spare->corridor.init(kMaxPathPolys);
+    }
     for (std::uint32_t i = 0; i < m_slots.size(); ++i)
         if (m_slots[i].used) Join(i);
     return true;
@@ -1010,10 +1024,6 @@ void NavigationWorld::ReorderCrowd() {
     }
     if (!moved) return;
 
-    if (!m_spare) {
-        m_spare = std::make_unique<dtCrowdAgent>();
-        m_spare->corridor.init(kMaxPathPolys);
-    }
     // Each cycle of the permutation: the first record aside, every place takes its source's record,
     // the last place the one set aside.
     m_newIndexOf.assign(std::size_t(m_crowdCapacity), -1);
