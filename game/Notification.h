@@ -22,6 +22,7 @@
 // Main thread only.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,69 +34,59 @@ namespace tarnhold {
 
 template <class... Args>
 class Notification {
-    class Binding {
-    public:
-        explicit Binding(const void* object) : object(object) {}
-        virtual ~Binding() = default;
-        virtual void Call(Args... args) const = 0;
-        virtual bool SameOperation(const Binding& other) const = 0;
-        bool SameHandler(const Binding& other) const { return object == other.object && SameOperation(other); }
-        const void* object;
-    };
-
-    template <class T, class Operation>
-    class MemberBinding final : public Binding {
-    public:
-        MemberBinding(T* target, Operation operation) : Binding(target), m_target(target), m_operation(operation) {}
-        void Call(Args... args) const override { (m_target->*m_operation)(args...); }
-        bool SameOperation(const Binding& other) const override {
-            // Member pointers of different classes or signatures never name the same operation.
-            const auto* same = dynamic_cast<const MemberBinding*>(&other);
-            return same && same->m_operation == m_operation;
-        }
-
-    private:
-        T* m_target;
-        Operation m_operation;
-    };
-
-    class NamedBinding final : public Binding {
-    public:
-        NamedBinding(const void* object, std::string name, std::function<void(Args...)> body)
-            : Binding(object), m_name(std::move(name)), m_body(std::move(body)) {}
-        void Call(Args... args) const override {
-            if (m_body) m_body(args...);
-        }
-        bool SameOperation(const Binding& other) const override {
-            const auto* same = dynamic_cast<const NamedBinding*>(&other);
-            return same && same->m_name == m_name;
-        }
-
-    private:
-        std::string m_name;
-        std::function<void(Args...)> m_body;
+    struct Named {
+        std::string name;
+        std::function<void(Args...)> body;
     };
 
 public:
-    /// One handler: an object and one of its operations. Cheap to copy.
+    /// What subscribes: an object with a member function, or an object with a named callable.
+    /// A member handler is held by value, so subscribing and unsubscribing one (every unit that
+    /// spawns or dies in a battle does) allocates nothing but the list's own growth.
     class Handler {
     public:
-        /// A member function of `object` (also one it inherits); `object` must stay valid while
-        /// subscribed.
         template <class T, class C>
             requires std::is_base_of_v<C, T>
-        Handler(T* object, void (C::*operation)(Args...))
-            : m_binding(std::make_shared<MemberBinding<C, void (C::*)(Args...)>>(static_cast<C*>(object), operation)) {}
-        /// A callable named `operation` on behalf of `object` (which may be any address that
-        /// stands for the subscriber); (object, operation) is the identity used to unsubscribe.
+        Handler(T* object, void (C::*operation)(Args...)) : m_object(static_cast<C*>(object)) {
+            using Operation = void (C::*)(Args...);
+            static_assert(sizeof(Operation) <= sizeof(m_operation) && std::is_trivially_copyable_v<Operation>);
+            std::memcpy(m_operation, &operation, sizeof(Operation));
+            m_call = [](const Handler& h, Args... args) {
+                (static_cast<C*>(const_cast<void*>(h.m_object))->*h.template OperationAs<Operation>())(args...);
+            };
+            // One function per class and operation type: handlers of other types never match.
+            m_sameOperation = [](const Handler& a, const Handler& b) {
+                return a.template OperationAs<Operation>() == b.template OperationAs<Operation>();
+            };
+        }
+        /// A handler identified by (object, name) whose body is the given callable.
         Handler(const void* object, std::string operation, std::function<void(Args...)> body)
-            : m_binding(std::make_shared<NamedBinding>(object, std::move(operation), std::move(body))) {}
+            : m_object(object), m_named(std::make_shared<const Named>(Named{std::move(operation), std::move(body)})) {
+            m_call = [](const Handler& h, Args... args) {
+                if (h.m_named->body) h.m_named->body(args...);
+            };
+            m_sameOperation = [](const Handler& a, const Handler& b) { return a.m_named->name == b.m_named->name; };
+        }
 
-        friend bool operator==(const Handler& a, const Handler& b) { return a.m_binding->SameHandler(*b.m_binding); }
+        friend bool operator==(const Handler& a, const Handler& b) {
+            return a.m_object == b.m_object && a.m_sameOperation == b.m_sameOperation && a.m_sameOperation(a, b);
+        }
 
     private:
         friend class Notification;
-        std::shared_ptr<const Binding> m_binding;
+        template <class Operation>
+        Operation OperationAs() const {
+            Operation operation;
+            std::memcpy(&operation, m_operation, sizeof(Operation));
+            return operation;
+        }
+
+        const void* m_object;
+        void (*m_call)(const Handler&, Args...) = nullptr;
+        bool (*m_sameOperation)(const Handler&, const Handler&) = nullptr;
+        // A member function pointer: two words in the ABIs we build for.
+        alignas(void*) unsigned char m_operation[2 * sizeof(void*)] = {};
+        std::shared_ptr<const Named> m_named;
     };
 
     Notification() = default;
@@ -103,11 +94,11 @@ public:
     Notification(const Notification&) = delete;
     Notification& operator=(const Notification&) = delete;
 
-    void Subscribe(const Handler& handler) { m_handlers.push_back(handler.m_binding); }
+    void Subscribe(const Handler& handler) { m_handlers.push_back(handler); }
     /// Removes the most recent subscription of the handler; false when it was not subscribed.
     bool Unsubscribe(const Handler& handler) {
         for (auto it = m_handlers.rbegin(); it != m_handlers.rend(); ++it) {
-            if ((*it)->SameHandler(*handler.m_binding)) {
+            if (*it == handler) {
                 m_handlers.erase(std::next(it).base());
                 return true;
             }
@@ -127,8 +118,8 @@ public:
     void Invoke(Args... args) const {
         if (m_handlers.empty()) return;
         // The snapshot keeps the raise stable while handlers subscribe or unsubscribe.
-        const std::vector<std::shared_ptr<const Binding>> snapshot = m_handlers;
-        for (const auto& binding : snapshot) binding->Call(args...);
+        const std::vector<Handler> snapshot = m_handlers;
+        for (const Handler& handler : snapshot) handler.m_call(handler, args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -138,14 +129,16 @@ public:
     /// Subscriptions of this handler.
     std::size_t CountOf(const Handler& handler) const {
         std::size_t n = 0;
-        for (const auto& binding : m_handlers) n += binding->SameHandler(*handler.m_binding) ? 1 : 0;
+        for (const Handler& subscribed : m_handlers) n += subscribed == handler ? 1 : 0;
         return n;
     }
+    /// Room for `subscriptions` in all: subscribing up to that many allocates nothing.
+    void Reserve(std::size_t subscriptions) { m_handlers.reserve(subscriptions); }
     /// Drops every subscription.
     void Clear() { m_handlers.clear(); }
 
 private:
-    std::vector<std::shared_ptr<const Binding>> m_handlers;
+    std::vector<Handler> m_handlers;
 };
 
 }  // namespace tarnhold

@@ -98,6 +98,33 @@ TEST(Notification, InheritedOperationsKeepTheirIdentity) {
     EXPECT_TRUE(n.Empty());
 }
 
+// An object and its first member share an address: their operations are still told apart, and a
+// member handler never matches a named handler of the same object.
+struct Inner {
+    void Ping() { ++pings; }
+    int pings = 0;
+};
+struct Outer {
+    void Ping() { ++pings; }
+    Inner inner;
+    int pings = 0;
+};
+
+TEST(Notification, HandlersOfDifferentClassesAtOneAddressDiffer) {
+    Outer outer;
+    ASSERT_EQ(static_cast<void*>(&outer), static_cast<void*>(&outer.inner));
+    Notification<> n;
+    n += {&outer, &Outer::Ping};
+    n += {&outer.inner, &Inner::Ping};
+    EXPECT_EQ(n.CountOf({&outer, &Outer::Ping}), 1u);
+    n -= {&outer.inner, &Inner::Ping};
+    n -= {&outer, "Ping", nullptr};
+    n.Invoke();
+    EXPECT_EQ(outer.pings, 1);
+    EXPECT_EQ(outer.inner.pings, 0);
+    EXPECT_EQ(n.Count(), 1u);
+}
+
 TEST(Notification, ARaiseUsesTheListAsItWasWhenItBegan) {
     std::vector<std::string> log;
     Listener a(log, "a");
