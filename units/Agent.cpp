@@ -447,7 +447,7 @@ void Agent::DestroyMe() {
 
 void Agent::AssignHitRenderers() {
     hitRenderers.clear();
-    for (HitRenderer* hit : GetGameObject().GetComponentsInChildren<HitRenderer>(true)) hitRenderers.emplace_back(hit);
+    GetGameObject().ForEachComponentInChildren<HitRenderer>(true, [&](HitRenderer& hit) { hitRenderers.emplace_back(&hit); });
 }
 
 void Agent::AssignTexturesManager() { texturesManager = GetGameObject().GetComponent<TexturesManager>(); }

@@ -26,6 +26,7 @@
 
 #include "battlefield/TowerData.h"
 #include "platform/core/Component.h"
+#include "platform/core/ObjectHeap.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/Image.h"
@@ -75,10 +76,12 @@ public:
     float agentStoppingDistance = 5.0f;
     /// Seconds between death and removal.
     float deathDelay = 2.0f;
+    // Both lists come from the object pool, as the unit itself: a unit spawned in the middle of a
+    // battle takes the storage of one that died.
     /// Renderers that show the unit's side texture.
-    std::vector<platform::Ref<platform::Renderer>> renderers;
+    platform::PoolVector<platform::Ref<platform::Renderer>> renderers;
     /// Renderers that flash on a hit.
-    std::vector<platform::Ref<HitRenderer>> hitRenderers;
+    platform::PoolVector<platform::Ref<HitRenderer>> hitRenderers;
     platform::Ref<TexturesManager> texturesManager;
     platform::Ref<AgentSoundManager> agentSoundManager;
     /// Inner model that turns toward the path while running.

@@ -29,7 +29,7 @@ void Component::StopRoutine(RoutineHandle routine) { Engine::Current().StopRouti
 void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
 bool Component::IsRoutineRunning(RoutineHandle routine) const { return Engine::Current().IsRoutineRunning(routine); }
 
-void Component::BindOperation(std::string name, std::function<void()> operation) {
+void Component::BindOperation(std::string_view name, std::function<void()> operation) {
     for (auto& [n, op] : m_operations)
         if (n == name) {
             op = std::move(operation);
@@ -39,7 +39,7 @@ void Component::BindOperation(std::string name, std::function<void()> operation)
     // battle: room for a handful at once instead of a step at each.
     constexpr std::size_t kFirstRoom = 4;
     if (m_operations.capacity() == 0) m_operations.reserve(kFirstRoom);
-    m_operations.emplace_back(std::move(name), std::move(operation));
+    m_operations.emplace_back(PoolString(name), std::move(operation));
 }
 
 bool Component::HasOperation(std::string_view name) const {

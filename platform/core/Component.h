@@ -20,6 +20,7 @@
 // with the component's type and object name; the game goes on.
 
 #include "platform/core/Object.h"
+#include "platform/core/ObjectHeap.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -76,7 +77,7 @@ public:
 
     // --- Named operations and delayed calls ---
     /// Makes an operation callable by name (clip events, SendMessage, Invoke). Rebinding replaces.
-    void BindOperation(std::string name, std::function<void()> operation);
+    void BindOperation(std::string_view name, std::function<void()> operation);
     /// Calls the bound operation; false when this component has none of that name.
     bool CallOperation(std::string_view name);
     bool HasOperation(std::string_view name) const;
@@ -105,7 +106,8 @@ private:
     bool m_startedRoutine = false;  // ever; most components never do, and so skip the routine scan
     std::uint8_t m_overrides = 0;  // which per-frame calls this type overrides (Engine.h)
     std::uint32_t m_listIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
-    std::vector<std::pair<std::string, std::function<void()>>> m_operations;
+    // From the object pool: a unit spawned in the middle of a battle takes the storage of one that died.
+    PoolVector<std::pair<PoolString, std::function<void()>>> m_operations;
 };
 
 }  // namespace platform

@@ -101,11 +101,18 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        ForEachComponentInChildren<T>(includeInactive, [&](T& t) { out.push_back(&t); });
+        return out;
+    }
+    /// The same walk without a list: `visit(T&)` for each live component of type T.
+    template <class T, class F>
+    void ForEachComponentInChildren(bool includeInactive, F&& visit) const {
         VisitHierarchy(includeInactive, [&](const GameObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : o.m_components)
+                if (c->IsAlive())
+                    if (auto* t = dynamic_cast<T*>(c.get())) visit(*t);
             return true;
         });
-        return out;
     }
     /// This object first, then each ancestor.
     template <class T>

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,9 @@ public:
 
     /// Bytes of the regions reserved so far.
     std::size_t ReservedBytes() const;
+    /// Blocks cut from fresh region space so far, not served by a freed block: how often the pool
+    /// took memory it did not have back.
+    std::size_t CarvedBlocks() const;
 
 private:
     struct FreeEntry;
@@ -54,6 +58,7 @@ private:
     std::vector<char*> m_regions;
     char* m_next = nullptr;
     char* m_end = nullptr;
+    std::size_t m_carved = 0;
 };
 
 namespace object_heap {
@@ -63,6 +68,8 @@ void* Allocate(std::size_t bytes);
 void Free(void* pointer, std::size_t bytes) noexcept;
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* pointer) noexcept;
+/// The engine pool's CarvedBlocks (0 where the pool is bypassed).
+std::size_t CarvedBlocks();
 
 }  // namespace object_heap
 
@@ -89,5 +96,8 @@ struct PoolAllocator {
 
 template <class T>
 using PoolVector = std::vector<T, PoolAllocator<T>>;
+/// A name an object keeps (a bound operation's, say): one longer than the string's own buffer
+/// takes its bytes from the pool, where a dead unit's serve the next one's.
+using PoolString = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
 
 }  // namespace platform

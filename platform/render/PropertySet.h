@@ -2,6 +2,7 @@
 // Typed shader property values by id, shared by materials and override blocks. A handful of entries
 // at most, so a flat vector beats a map.
 
+#include "platform/core/ObjectHeap.h"
 #include "platform/render/Image.h"
 
 #include <glm/glm.hpp>
@@ -54,7 +55,8 @@ private:
     Entry& Slot(int id, PropertyType type);
     const Entry* Find(int id, PropertyType type) const;
     static std::uint64_t NextStamp();
-    std::vector<Entry> m_entries;
+    // From the object pool: a unit's override block, made at spawn, takes the storage of a dead one's.
+    PoolVector<Entry> m_entries;
     std::uint64_t m_stamp;
 };
 
