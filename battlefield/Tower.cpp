@@ -2,6 +2,7 @@
 
 #include "battlefield/Base.h"
 #include "battlefield/Tile.h"
+#include "battlefield/UnitRoom.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
 #include "platform/core/Engine.h"
@@ -130,7 +131,14 @@ void Tower::DestroyHealth() {
 
 void Tower::StartSpawningAgents() {
     _timePassedFromLastSpawn = 0.0f;
+    // The list holds at most this many; room for them now spares its growth in the battle.
+    const int most = std::max(_towerData.maxAgentsAtATime, 0);
+    _spawnedAgentsList.reserve(std::size_t(most));
+    const UnitRoom::Counts before = UnitRoom::Now();
     SpawnAgent();
+    // Twice the most at once: a unit that fell stays on the field for its death delay while its
+    // replacement walks out.
+    UnitRoom::Ask(before, UnitRoom::Now(), 2 * most);
     _canSpawnAgents = true;
     EnableHealthBar();
 }

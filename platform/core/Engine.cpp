@@ -164,6 +164,21 @@ std::size_t Engine::ObjectCount() const {
         std::count_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o && o->IsAlive(); }));
 }
 
+Engine::Room Engine::Occupied() const {
+    Room room;
+    room.objects = m_objects.size() - m_objectHoles;
+    room.handles = m_table.LiveCount();
+    for (int list = 0; list < 3; ++list) room.lists[list] = m_lists[list].Size();
+    return room;
+}
+
+void Engine::Reserve(const Room& room) {
+    // Freed objects leave holes in the object list until they are half of it.
+    m_objects.reserve(2 * room.objects);
+    m_table.Reserve(room.handles);
+    for (int list = 0; list < 3; ++list) m_lists[list].m_items.reserve(room.lists[list]);
+}
+
 const std::vector<GameObject*>& Engine::AllObjects() const {
     if (m_objectViewStale) {
         m_objectView.clear();
@@ -263,11 +278,16 @@ void Engine::EndBuild() {
         return;
     }
     if (--m_buildDepth > 0) return;
-    std::vector<Handle> pending;
-    pending.swap(m_pendingAwake);
+    // Two lists take turns, each keeping its memory: the one filled by this build is walked while
+    // the other collects what Awake and OnEnable build in turn (a spawned unit's parts, say).
+    std::vector<Handle> pending = std::move(m_pendingAwake);
+    m_pendingAwake = std::move(m_spareAwake);
+    m_pendingAwake.clear();
     for (Handle h : pending)
         if (auto* object = static_cast<GameObject*>(m_table.Resolve(h)); object && object->IsActiveInHierarchy())
             Awaken(*object);
+    pending.clear();
+    if (pending.capacity() >= m_spareAwake.capacity()) m_spareAwake = std::move(pending);
 }
 
 void Engine::OnComponentEnabledChanged(Component& component) {

@@ -149,6 +149,18 @@ public:
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
 
+    /// What the engine's own lists hold: live objects, handles (objects and components), the
+    /// components on each per-frame list (fixed update, update, late update).
+    struct Room {
+        std::size_t objects = 0;
+        std::size_t handles = 0;
+        std::size_t lists[3] = {};
+    };
+    Room Occupied() const;
+    /// Makes room in those lists for `room` (counted as Occupied counts), so that objects made up
+    /// to it (a battle's units, say) grow none of them. Never gives room back.
+    void Reserve(const Room& room);
+
     /// While a build is open, Awake/OnEnable of new objects wait until the outermost build closes.
     void BeginBuild();
     void EndBuild();
@@ -242,6 +254,7 @@ private:
     ComponentList m_lists[3];                           // fixed update, update, late update
     std::vector<Handle> m_pendingStart;
     std::vector<Handle> m_pendingAwake;
+    std::vector<Handle> m_spareAwake;  // EndBuild's other list
     std::vector<GameObject*> m_activationWalk;  // OnActiveChanged's, shared by nested walks
     std::vector<GameObject*> m_doomedObjects;
     std::vector<Component*> m_doomedComponents;

@@ -5,6 +5,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -36,6 +37,12 @@ Handle ObjectTable::Add(Object& object) {
     ++m_live;
     object.m_handle = {index, slot.generation};
     return object.m_handle;
+}
+
+void ObjectTable::Reserve(std::size_t live) {
+    // Slot 0 is never used; dead slots wait in the free list until the end of their frame.
+    m_slots.reserve(live + 1);
+    m_free.reserve(std::max(live + 1, m_slots.capacity()));
 }
 
 void ObjectTable::MarkDead(Handle handle) {

@@ -68,6 +68,8 @@ public:
     /// Frees the slot for reuse; its generation moves on.
     void Release(Handle handle);
     std::size_t LiveCount() const { return m_live; }
+    /// Room for `live` live objects: adding up to that many allocates nothing.
+    void Reserve(std::size_t live);
 
     /// The table of the engine that exists now (nullptr when none does).
     static ObjectTable* Current() { return s_current; }

@@ -630,6 +630,15 @@ bool PhysicsWorld::QueriesHitTriggers() const { return m->settings.queriesHitTri
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { m->settings.queriesHitTriggers = hit; }
 void PhysicsWorld::SyncTransforms() { m->posesStale = true; }
 std::size_t PhysicsWorld::ColliderCount() const { return m->colliderCount; }
+
+void PhysicsWorld::ReserveColliders(std::size_t colliders) {
+    m->proxies.reserve(colliders);
+    m->queryData.reserve(colliders);
+    m->poseWatch.reserve(colliders);
+    m->freeProxies.reserve(colliders);
+    m->bulletStale.reserve(colliders);
+    m->grid.Reserve(colliders);
+}
 std::size_t PhysicsWorld::RigidbodyCount() const { return m->bodyCount; }
 
 void PhysicsWorld::OnFrameStart() { m->posesStale = true; }

@@ -70,6 +70,9 @@ public:
     void SyncTransforms();
 
     std::size_t ColliderCount() const;
+    /// Room for `colliders` colliders in the world's own lists and its grid: adding up to that many
+    /// (a battle's units) allocates none of them. Never gives room back.
+    void ReserveColliders(std::size_t colliders);
     std::size_t RigidbodyCount() const;
 
     // Engine hooks.

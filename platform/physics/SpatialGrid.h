@@ -49,6 +49,13 @@ public:
     /// Bounds as last given (zero box for unknown ids).
     Aabb BoundsOf(std::uint32_t id) const { return Contains(id) ? m_items[id].bounds : Aabb{}; }
 
+    /// Room for items with ids below `items`, packed or not: inserting them allocates nothing until
+    /// the next rebuild sizes the cells.
+    void Reserve(std::size_t items) {
+        m_items.reserve(items);
+        m_packed.reserve(items);
+        m_extra.reserve(items);
+    }
     /// Packs every item into its cell; O(n).
     void Rebuild();
     /// Rebuilds when enough items have left their packed cells for the extra list to cost queries

@@ -1,0 +1,74 @@
+#include "battlefield/UnitRoom.h"
+
+#include "game/GameplayEvents.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace tarnhold {
+
+namespace {
+
+std::size_t Grown(std::size_t before, std::size_t after) { return after > before ? after - before : 0; }
+
+struct Asks {
+    const platform::Engine* engine = nullptr;
+    std::uint64_t frame = 0;
+    UnitRoom::Counts wanted;  // what the lists held before the frame's first ask, plus every ask
+};
+
+Asks& CurrentAsks() {
+    static Asks asks;
+    return asks;
+}
+
+}  // namespace
+
+UnitRoom::Counts UnitRoom::Now() {
+    Counts counts;
+    platform::Engine& engine = platform::Engine::Current();
+    counts.engine = engine.Occupied();
+    if (const platform::PhysicsWorld* physics = engine.FindService<platform::PhysicsWorld>())
+        counts.colliders = physics->ColliderCount();
+    if (const GameplayEvents* hub = GameplayEvents::Instance().Get()) {
+        for (const GameplayNotificationInfo& info : GameplayEvents::Catalogue())
+            counts.subscribers.push_back((hub->*info.notification).Count());
+    }
+    return counts;
+}
+
+void UnitRoom::Ask(const Counts& before, const Counts& after, int units) {
+    if (units <= 0) return;
+    platform::Engine& engine = platform::Engine::Current();
+    Asks& asks = CurrentAsks();
+    const std::uint64_t frame = platform::Time::FrameCount();
+    if (asks.engine != &engine || asks.frame != frame) {
+        asks.engine = &engine;
+        asks.frame = frame;
+        asks.wanted = before;
+    }
+    const std::size_t n = std::size_t(units);
+    Counts& wanted = asks.wanted;
+    wanted.engine.objects += Grown(before.engine.objects, after.engine.objects) * n;
+    wanted.engine.handles += Grown(before.engine.handles, after.engine.handles) * n;
+    for (int list = 0; list < 3; ++list)
+        wanted.engine.lists[list] += Grown(before.engine.lists[list], after.engine.lists[list]) * n;
+    wanted.colliders += Grown(before.colliders, after.colliders) * n;
+    wanted.subscribers.resize(std::max(wanted.subscribers.size(), after.subscribers.size()), 0);
+    for (std::size_t i = 0; i < after.subscribers.size(); ++i) {
+        const std::size_t was = i < before.subscribers.size() ? before.subscribers[i] : 0;
+        wanted.subscribers[i] += Grown(was, after.subscribers[i]) * n;
+    }
+
+    engine.Reserve(wanted.engine);
+    if (platform::PhysicsWorld* physics = engine.FindService<platform::PhysicsWorld>())
+        physics->ReserveColliders(wanted.colliders);
+    if (GameplayEvents* hub = GameplayEvents::Instance().Get()) {
+        const auto catalogue = GameplayEvents::Catalogue();
+        for (std::size_t i = 0; i < std::min(catalogue.size(), wanted.subscribers.size()); ++i)
+            (hub->*catalogue[i].notification).Reserve(wanted.subscribers[i]);
+    }
+}
+
+}  // namespace tarnhold
