@@ -22,6 +22,9 @@ constexpr glm::vec2 kPlainLabelSize{160.0f, 48.0f};
 }  // namespace
 
 void RewardInfoSpawner::Start() {
+    const std::size_t room = std::size_t(std::max(initialPool, 0));
+    _availableForReuse.reserve(room);
+    _inUseList.reserve(room);
     for (int i = 0; i < initialPool; ++i) {
         RewardHolder* holder = CreateLabel();
         if (!holder) break;
@@ -71,13 +74,13 @@ RewardHolder* RewardInfoSpawner::CreateLabel() {
 
 void RewardInfoSpawner::InstantiateRewardHolder(int reward, const platform::Transform& t) {
     // Labels destroyed from outside (a scene change) are simply forgotten.
-    while (!_availableForReuse.empty() && !_availableForReuse.front()) _availableForReuse.pop_front();
+    std::erase_if(_availableForReuse, [](const platform::Ref<platform::GameObject>& l) { return !l; });
 
     platform::GameObject* label = nullptr;
     const bool reused = !_availableForReuse.empty();
     if (reused) {
         label = _availableForReuse.front().Get();
-        _availableForReuse.pop_front();
+        _availableForReuse.erase(_availableForReuse.begin());
     } else {
         RewardHolder* created = CreateLabel();
         if (!created) return;

@@ -18,7 +18,6 @@
 #include "platform/core/Templates.h"
 
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 namespace platform {
@@ -53,7 +52,10 @@ private:
     /// A new hidden label under the canvas that knows its owner; nullptr when it cannot be built.
     RewardHolder* CreateLabel();
 
-    std::deque<platform::Ref<platform::GameObject>> _availableForReuse;
+    // Both lists have room for the first pool from Start, and each keeps what it grew to: a label
+    // shown in the middle of a battle allocates nothing. (A deque took a new block now and then
+    // as labels went round it.) The reuse list is taken from its front: the few labels move down.
+    std::vector<platform::Ref<platform::GameObject>> _availableForReuse;
     std::vector<platform::Ref<platform::GameObject>> _inUseList;
     bool _reportedNoTemplate = false;
 };

@@ -23,6 +23,11 @@ private:
 AudioSystem::AudioSystem() : AudioSystem(std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : m_backend(std::move(backend)) {
+    // A battle's blows and shots overlap by the dozen: room for them from the start, so that a new
+    // peak of sounds in the middle of a battle takes no memory (more than this still play).
+    constexpr std::size_t kVoiceRoom = 64;
+    m_voices.reserve(kVoiceRoom);
+    m_finished.reserve(kVoiceRoom);
     if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
     if (!m_backend->Start(*this)) {
         Log::Warning("Audio: backend '{}' could not start; using the null backend (no sound)", m_backend->Name());
