@@ -1,13 +1,22 @@
 #include "units/HitRenderer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "units/TexturesManager.h"
 
 namespace tarnhold {
 
-void HitRenderer::Start() { InIt(); }
+void HitRenderer::Start() {
+    InIt();
+    // The flash is first shown at the first blow, in the thick of the battle: its picture goes to
+    // the graphics card now, when the unit walks out (the first units walk out at the battle's start).
+    if (TexturesManager* textures = _texturesManager.Get())
+        if (auto* renderer = platform::Engine::Current().FindService<platform::RenderSystem>())
+            renderer->PrepareTexture(textures->AgentHit());
+}
 
 void HitRenderer::InIt() {
     if (!_propertyBlock) _propertyBlock.emplace();

@@ -710,6 +710,11 @@ GlBackend::GpuMesh& GlBackend::MeshFor(const MeshPtr& mesh) {
     return gpu;
 }
 
+void GlBackend::PrepareTexture(const ImagePtr& image) {
+    TextureFor(image, m_white);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 GLuint GlBackend::TextureFor(const ImagePtr& image, GLuint fallback) {
     if (image) image->Paint();
     if (!image || image->width <= 0 || image->height <= 0 ||

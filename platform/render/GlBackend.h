@@ -35,6 +35,7 @@ public:
     GlBackend& operator=(const GlBackend&) = delete;
 
     int Render(const RenderFrame& frame) override;
+    void PrepareTexture(const ImagePtr& image) override;
     bool DrawsPixels() const override { return true; }
     Image ReadPixels() override;
 

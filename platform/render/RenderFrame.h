@@ -123,6 +123,9 @@ public:
     virtual bool DrawsPixels() const = 0;
     /// The last frame's pixels, rows top to bottom (empty without pixels).
     virtual Image ReadPixels() { return {}; }
+    /// Readies a picture that is not drawn yet but will be (a unit's hit flash), so that its first
+    /// frame on screen uploads nothing. Without pixels, nothing to do.
+    virtual void PrepareTexture(const ImagePtr& /*image*/) {}
 };
 
 /// Counts and draws nothing: headless runs, tests and benchmarks of batching.

@@ -81,6 +81,8 @@ public:
     bool DrawsPixels() const { return m_backend->DrawsPixels(); }
     /// The last frame's pixels, rows top to bottom; empty without a GL backend.
     Image ReadPixels() const { return m_backend->ReadPixels(); }
+    /// See RenderBackend::PrepareTexture.
+    void PrepareTexture(const ImagePtr& image) { m_backend->PrepareTexture(image); }
     const RenderFrame& LastFrame() const { return m_frame; }
 
 private:
