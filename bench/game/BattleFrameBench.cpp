@@ -9,7 +9,10 @@
 // "frames_without" (frames that allocated nothing, of all measured), and "allocations_renderer",
 // the allocations made by the renderer's own code (platform/render), told apart by the call stack,
 // and "allocations_driver", those of the GL driver's shader compiler (offscreen on the software
-// rasteriser, which compiles a variant the first time a new draw state comes up).
+// rasteriser, which compiles a variant the first time a new draw state comes up), and
+// "pool_carved", blocks the engine's object pool cut from fresh memory instead of reusing a freed
+// one (objects and the containers they keep come from the pool, which the counter above does not
+// see; a unit spawned where one died should carve none).
 // With TARNHOLD_ALLOCATION_STACKS=<n> in the environment the n most frequent call stacks of the
 // measured frames are written to the error stream, to find where a frame allocates.
 #include "app/automation/GameDriver.h"
@@ -18,6 +21,7 @@
 #include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectHeap.h"
 #include "platform/render/RenderSystem.h"
 #include "support/AllocationCounter.h"
 
@@ -147,12 +151,14 @@ void BM_BattleFrameAllocations(benchmark::State& state, platform::DisplayMode di
             perFrame.reserve(static_cast<std::size_t>(state.max_iterations));
             bench_support::RecordStacks(true);
             const std::uint64_t before = bench_support::AllocationCount();
+            const std::size_t carvedBefore = platform::object_heap::CarvedBlocks();
             for (auto _ : state) {
                 const std::uint64_t start = bench_support::AllocationCount();
                 session.StepFrame();
                 perFrame.push_back(bench_support::AllocationCount() - start);
             }
             const std::uint64_t total = bench_support::AllocationCount() - before;
+            const std::size_t carved = platform::object_heap::CarvedBlocks() - carvedBefore;
             bench_support::RecordStacks(false);
             const std::vector<bench_support::AllocationSite> sites = bench_support::TakeRecordedStacks();
             std::uint64_t renderers = 0;
@@ -165,6 +171,7 @@ void BM_BattleFrameAllocations(benchmark::State& state, platform::DisplayMode di
             const double frames = static_cast<double>(std::max<std::size_t>(perFrame.size(), 1));
             state.counters["allocations_renderer"] = static_cast<double>(renderers) / frames;
             state.counters["allocations_driver"] = static_cast<double>(drivers) / frames;
+            state.counters["pool_carved"] = static_cast<double>(carved) / frames;
             if (bench_support::DroppedStacks() > 0) state.SkipWithError("more allocations than the stack record holds");
             if (stacksShown > 0) PrintStacks(sites, stacksShown, frames, display == platform::DisplayMode::Headless ? "headless" : "offscreen");
             if (BattleDecided(session)) state.SkipWithError("the battle was decided before the measured frames ended");

@@ -76,6 +76,7 @@ void* ObjectPool::Allocate(std::size_t bytes) {
     if (m_end - m_next < rounded && !Grow()) return nullptr;
     void* block = m_next;
     m_next += rounded;
+    ++m_carved;
     return block;
 }
 
@@ -135,6 +136,11 @@ void ObjectPool::FreeBlock(void* pointer) {
     }
 }
 
+std::size_t ObjectPool::CarvedBlocks() const {
+    const std::lock_guard lock(m_mutex);
+    return m_carved;
+}
+
 std::size_t ObjectPool::ReservedBytes() const {
     const std::lock_guard lock(m_mutex);
     return m_regions.size() * kRegion;
@@ -183,6 +189,11 @@ void FreeBlock(void* pointer) noexcept {
         return;
     }
     std::free(pointer);
+}
+
+std::size_t CarvedBlocks() {
+    if constexpr (kPooling) return ThePool().CarvedBlocks();
+    return 0;
 }
 
 }  // namespace object_heap

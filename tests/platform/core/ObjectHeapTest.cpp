@@ -32,8 +32,11 @@ TEST(ObjectPoolTest, ServesDistinctAlignedBlocksAndReusesFreedOnesOfTheSameClass
     // 17 and 32 bytes share a class, 16 is a class of its own.
     char* seventeen = blocks[3].first;
     ASSERT_TRUE(pool.Free(seventeen, 17));
+    EXPECT_EQ(pool.CarvedBlocks(), 8u);
     EXPECT_NE(pool.Allocate(16), seventeen);
+    EXPECT_EQ(pool.CarvedBlocks(), 9u) << "no 16-byte block was free";
     EXPECT_EQ(pool.Allocate(32), seventeen);
+    EXPECT_EQ(pool.CarvedBlocks(), 9u) << "the freed block served it";
 }
 
 TEST(ObjectPoolTest, RefusesWhatItCannotServeOrDidNotGive) {
