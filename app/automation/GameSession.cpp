@@ -28,8 +28,10 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/web/LeaderboardClient.h"
+#include "platform/window/WindowOpening.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace tarnhold::app {
@@ -65,16 +67,22 @@ bool GameSession::Start(std::string* error) {
 
 bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, std::string* error) {
     if (m_engine) return true;
+    // An offscreen display opens on a thread of its own while the services below start.
+    std::optional<platform::WindowOpening> opening;
     if (!m_window) {
         platform::WindowConfig windowConfig;
         windowConfig.mode = m_config.display;
         windowConfig.width = m_config.width;
         windowConfig.height = m_config.height;
-        std::string why;
-        m_window = platform::Window::Create(windowConfig, &why);
-        if (!m_window) {
-            SetError(error, "cannot open the game's display: " + why);
-            return false;
+        if (m_config.display == platform::DisplayMode::Offscreen) {
+            opening.emplace(windowConfig);
+        } else {
+            std::string why;
+            m_window = platform::Window::Create(windowConfig, &why);
+            if (!m_window) {
+                SetError(error, "cannot open the game's display: " + why);
+                return false;
+            }
         }
     }
 
@@ -105,7 +113,22 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     } else {
         engine.AddService<platform::AudioSystem>();
     }
-    if (m_window->HasGlContext()) {
+    if (opening) {
+        // The scene and its first frames ask for the window's size and the driver's memory; the
+        // renderer's programs may still be linking, and are waited for at the first frame drawn.
+        std::string why;
+        m_window = opening->TakeWindow(&why);
+        if (!m_window) {
+            m_engine.reset();
+            m_input = nullptr;
+            m_ui = nullptr;
+            m_store = nullptr;
+            SetError(error, "cannot open the game's display: " + why);
+            return false;
+        }
+        m_renderer = &engine.AddService<platform::RenderSystem>(opening->TakeBackend());
+        m_renderer->SetRenderEachFrame(false);  // offscreen: drawn when a screenshot reads it (below)
+    } else if (m_window->HasGlContext()) {
         m_renderer = &engine.AddService<platform::RenderSystem>(*m_window);
         // Nobody looks at an offscreen frame until a screenshot reads one, which draws it then;
         // the software rasteriser would otherwise spend most of the run on frames never seen.

@@ -589,13 +589,22 @@ GlBackend::GlBackend(Window& window) : m_window(window) {
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         throw std::runtime_error("GL error " + std::to_string(error) + " while setting up the renderer");
     }
-    const std::optional<int> memory = DriverGraphicsMemoryMB();
-    if (memory) DeviceInfo::SetDetectedGraphicsMemoryMB(memory);
-    Log::Info("Renderer: {} ({}), {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              memory ? std::to_string(*memory) + " MB of graphics memory" : "graphics memory not reported");
     // Last, once nothing can throw: the window holds on to this backend.
     if (m_window.Mode() != DisplayMode::Windowed) m_window.SetBackBufferFill([this] { Present(); });
+}
+
+GlDriver GlBackend::QueryDriver() {
+    GlDriver driver;
+    driver.description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " (" +
+                         reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")";
+    driver.memoryMB = DriverGraphicsMemoryMB();
+    return driver;
+}
+
+void GlBackend::Announce(const GlDriver& driver) {
+    if (driver.memoryMB) DeviceInfo::SetDetectedGraphicsMemoryMB(driver.memoryMB);
+    Log::Info("Renderer: {}, {}", driver.description,
+              driver.memoryMB ? std::to_string(*driver.memoryMB) + " MB of graphics memory" : "graphics memory not reported");
 }
 
 GlBackend::~GlBackend() {

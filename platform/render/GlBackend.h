@@ -19,14 +19,27 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace platform {
 
 class Window;
 
+/// What the driver says of itself: its name and version, and its graphics memory when it tells.
+struct GlDriver {
+    std::string description;
+    std::optional<int> memoryMB;
+};
+
 class GlBackend final : public RenderBackend {
 public:
+    /// Asks the driver of the current context (on any thread).
+    static GlDriver QueryDriver();
+    /// Hands the driver's graphics memory to the device figures and logs the renderer, on the
+    /// game's thread. Whoever makes a GlBackend does this once.
+    static void Announce(const GlDriver& driver);
+
     /// Throws std::runtime_error when the context is older than 3.3 or a shader does not build (the
     /// full-screen passes' shaders are built by the first frame that uses them, which throws then).
     explicit GlBackend(Window& window);

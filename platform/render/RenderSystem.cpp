@@ -81,6 +81,7 @@ RenderSystem::RenderSystem(Window& window) {
     if (window.HasGlContext()) {
         try {
             m_backend = std::make_unique<GlBackend>(window);
+            GlBackend::Announce(GlBackend::QueryDriver());
         } catch (const std::exception& e) {
             Log::Error("RenderSystem: the GL renderer could not start ({}); drawing nothing", e.what());
         }

@@ -94,6 +94,7 @@ TARNHOLD_SDL_FORWARD_VOID(SDL_GL_DeleteContext, (SDL_GLContext context), (contex
 TARNHOLD_SDL_FORWARD_VOID(SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h))
 TARNHOLD_SDL_FORWARD(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)
 TARNHOLD_SDL_FORWARD_VOID(SDL_GL_SwapWindow, (SDL_Window * window), (window))
+TARNHOLD_SDL_FORWARD_VOID(SDL_TLSCleanup, (void), ())
 TARNHOLD_SDL_FORWARD(int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 TARNHOLD_SDL_FORWARD_VOID(SDL_StartTextInput, (void), ())
 TARNHOLD_SDL_FORWARD_VOID(SDL_StopTextInput, (void), ())

@@ -41,21 +41,29 @@ void KeepGlDriverResident() {
 }
 
 std::unique_ptr<Window> Fail(const std::string& reason, std::string* error) {
-    Log::Error("Window: {}", reason);
     if (error) *error = reason;
     return nullptr;
 }
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* error) {
+    std::string why;
+    std::unique_ptr<Window> window = Open(config, &why);
+    if (!window) {
+        Log::Error("Window: {}", why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    window->PublishScreen();
+    return window;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
     std::unique_ptr<Window> window(new Window());
     window->m_mode = config.mode;
     window->m_targetFrameRate = config.targetFrameRate;
     window->m_headlessSize = {std::max(config.width, 1), std::max(config.height, 1)};
-    if (config.mode == DisplayMode::Headless) {
-        window->UpdateScreen();
-        return window;
-    }
+    if (config.mode == DisplayMode::Headless) return window;
     if (s_videoWindowOpen) return Fail("only one window with video can be open at a time", error);
 
     if (config.mode == DisplayMode::Offscreen) {
@@ -105,9 +113,19 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
     KeepGlDriverResident();
     window->SetVSync(config.mode == DisplayMode::Windowed && config.vsync);
     float dpi = 0.0f;
-    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
-    window->UpdateScreen();
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) window->m_dpi = dpi;
     return window;
+}
+
+void Window::PublishScreen() const {
+    if (m_dpi) Screen::SetDpi(*m_dpi);
+    UpdateScreen();
+}
+
+bool Window::MakeCurrent() { return m_context && SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+
+void Window::ReleaseCurrent() {
+    if (m_context) SDL_GL_MakeCurrent(m_window, nullptr);
 }
 
 Window::~Window() {

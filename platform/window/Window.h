@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -42,6 +43,15 @@ public:
     /// The window, or nullptr when SDL or GL could not be set up (the reason is logged and, when
     /// `error` is given, stored there). Headless never fails.
     static std::unique_ptr<Window> Create(const WindowConfig& config = {}, std::string* error = nullptr);
+    /// Create's work without what is shared with the rest of the game: no log line, and the Screen
+    /// is left as it is until PublishScreen. For opening a window on a thread of its own (see
+    /// WindowOpening.h); the context is current on the calling thread.
+    static std::unique_ptr<Window> Open(const WindowConfig& config, std::string* error);
+    /// Tells the Screen the window's drawable size (and the display's density, when SDL knows it).
+    void PublishScreen() const;
+    /// Makes the GL context current on the calling thread, or on none (Release).
+    bool MakeCurrent();
+    void ReleaseCurrent();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -93,6 +103,7 @@ private:
     glm::ivec2 m_headlessSize{540, 960};
     std::chrono::steady_clock::time_point m_nextFrame{};
     std::function<void()> m_backBufferFill;
+    std::optional<float> m_dpi;  ///< the display's, when SDL knows it
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowOpening.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +478,59 @@ TEST(WindowTest, OnlyOneVideoWindowAtATime) {
     EXPECT_NE(error.find("one window"), std::string::npos);
     first.reset();
     EXPECT_TRUE(OpenOffscreen()) << "the slot frees when the window closes";
+}
+
+// The game opens its offscreen window on a thread while it starts everything else; the frames are
+// drawn on the game's thread as with a window opened there.
+TEST(WindowOpeningTest, AWindowOpenedOnAThreadDrawsOnTheThreadThatTakesIt) {
+    WindowConfig config;
+    config.mode = DisplayMode::Offscreen;
+    config.width = kWidth;
+    config.height = kHeight;
+    Screen::SetSize(1, 1);
+    std::unique_ptr<Window> window;
+    auto engine = std::make_unique<Engine>();
+    {
+        WindowOpening opening(config);
+        EXPECT_EQ(Screen::Size(), glm::ivec2(kWidth, kHeight)) << "the screen has the window's size from the start";
+        std::string error;
+        window = opening.TakeWindow(&error);
+        ASSERT_TRUE(window) << error;
+        EXPECT_TRUE(window->HasGlContext());
+        engine->AddService<RenderSystem>(opening.TakeBackend());
+    }  // the opening may go before its renderer is first used
+    auto* renderer = engine->FindService<RenderSystem>();
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 0, -5});
+    cam.AddComponent<Camera>().backgroundColor = {0.1f, 0.2f, 0.6f, 1.0f};
+    GameObject& box = GameObject::Create("Box");
+    auto& mesh = box.AddComponent<MeshRenderer>();
+    mesh.SetMesh(Primitives::Box({1, 1, 1}));
+    mesh.SetSharedMaterial(MakeMaterial("Red", {1, 0, 0, 1}));
+    ASSERT_TRUE(renderer->DrawsPixels());
+    engine->Step(1.0f / 60.0f);
+    const Image image = renderer->ReadPixels();
+    ASSERT_EQ(image.width, kWidth);
+    EXPECT_GT(image.At(kWidth / 2, kHeight / 2).r, 100);
+    EXPECT_LT(image.At(kWidth / 2, kHeight / 2).b, 30);
+    EXPECT_TRUE(Near(image.At(0, 0), {0.1f, 0.2f, 0.6f, 1.0f}));
+    engine.reset();
+    window.reset();
+    EXPECT_TRUE(OpenOffscreen()) << "the window and its context went with their owner";
+}
+
+TEST(WindowOpeningTest, AWindowThatCannotOpenIsReportedWhenTaken) {
+    auto first = OpenOffscreen();
+    ASSERT_TRUE(first);
+    WindowConfig config;
+    config.mode = DisplayMode::Offscreen;
+    CaptureLog log;
+    WindowOpening opening(config);
+    std::string error;
+    EXPECT_FALSE(opening.TakeWindow(&error));
+    EXPECT_NE(error.find("one window"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "one window"));
 }
 
 // Every channel of every pixel comes back, whatever the shape: alpha too, rows in order, widths
