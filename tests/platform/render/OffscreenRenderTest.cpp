@@ -536,7 +536,10 @@ TEST(WindowOpeningTest, AWindowThatCannotOpenIsReportedWhenTaken) {
 // Every channel of every pixel comes back, whatever the shape: alpha too, rows in order, widths
 // that are no multiple of anything.
 TEST(ImageIoTest, SavedPngsReadBackPixelForPixel) {
-    for (glm::ivec2 size : {glm::ivec2(1, 1), glm::ivec2(7, 3), glm::ivec2(300, 2), glm::ivec2(2, 300)}) {
+    // The last two are large enough to be compressed in pieces side by side (a screen's worth and
+    // an odd one whose rows do not split evenly).
+    for (glm::ivec2 size : {glm::ivec2(1, 1), glm::ivec2(7, 3), glm::ivec2(300, 2), glm::ivec2(2, 300), glm::ivec2(540, 1170),
+                            glm::ivec2(1001, 997)}) {
         Image image(size.x, size.y);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x)
