@@ -25,9 +25,7 @@ void SampleLevelFlow::OnDisable() { _connections.Clear(); }
 
 void SampleLevelFlow::OnQvEvent(Quorvel::Events::QvUIButtonEvent e) {
     Quorvel::UI::QvUIButton* button = e.ButtonType.Get();
-    // A flow whose level is being replaced hears presses until the frame's end, when it leaves
-    // the bus: the next level's flow answers them.
-    if (!button || _leaving || !IsAlive()) return;
+    if (!button || _leaving) return;
     // Derived classes count as their base, as the result panels count them.
     if (dynamic_cast<Quorvel::UI::QvNextButton*>(button)) {
         _leaving = true;

@@ -67,7 +67,8 @@ void QvEventManager::Add(std::size_t slot, IQvEventListenerBase* listener, void*
     auto& list = registry.lists[slot];
     if (!list) list = std::make_shared<ListenerList>();
     if (Contains(*list, listener)) return;
-    list->entries.push_back({listener, typed});
+    // Looked up once here rather than with every record delivered.
+    list->entries.push_back({listener, typed, dynamic_cast<const platform::Object*>(listener)});
     ++listener->_subscriptions;
 }
 

@@ -14,7 +14,11 @@
 //   - a listener that subscribes is not called by this delivery, only by the next;
 //   - a listener may unsubscribe others: those not yet called are skipped, and nobody is called
 //     twice (the walk's position follows the entries as they move up);
-//   - a delivery may trigger further deliveries, of the same record type or others.
+//   - a delivery may trigger further deliveries, of the same record type or others;
+//   - a listener that is an engine object (a component) is called no more from the moment it is
+//     destroyed, by this delivery or any other, although it leaves the list only with its
+//     OnDisable at the frame's end: a level whose scene is being replaced must not answer the
+//     next level's presses in between.
 // The bus catches nothing: an exception thrown by a listener goes back to the code that triggered,
 // and the listeners not yet called miss that record.
 //
@@ -22,6 +26,7 @@
 // keep themselves off the bus by unsubscribing when they are disabled. Main thread only.
 
 #include "framework/events/IQvEventListener.h"
+#include "platform/core/Object.h"
 
 #include <cstddef>
 #include <memory>
@@ -69,6 +74,7 @@ private:
     struct Entry {
         IQvEventListenerBase* listener;  // identity
         void* typed;                     // the same object as IQvEventListener<T>*
+        const platform::Object* object;  // the same object when it is an engine object, else null
     };
     // One delivery in progress over a list; deliveries nest, so they form a chain.
     struct Walk {
@@ -118,8 +124,9 @@ void QvEventManager::TriggerEvent(T e) {
     WalkScope scope(*list, walk);
     while (walk.position > 0) {
         --walk.position;
-        auto* listener = static_cast<IQvEventListener<T>*>(list->entries[walk.position].typed);
-        listener->OnQvEvent(e);
+        const Entry& entry = list->entries[walk.position];
+        if (entry.object && !entry.object->IsAlive()) continue;
+        static_cast<IQvEventListener<T>*>(entry.typed)->OnQvEvent(e);
     }
 }
 

@@ -161,11 +161,6 @@ void QvLevelManager::PlayPressed() {
 }
 
 void QvLevelManager::OnQvEvent(Events::QvUIButtonEvent e) {
-    // A level manager whose scene is being replaced is destroyed at once but leaves the bus only
-    // at the frame's end, with its OnDisable. A press in between (the next level's Play, say) is
-    // the next level's manager's: this one can start no routine and must not touch the run's
-    // state on its way out.
-    if (!IsAlive()) return;
     UI::QvUIButton* button = e.ButtonType.Get();
     if (!button) return;
     if (typeid(*button) == typeid(QvSelectCharacterButton)) {

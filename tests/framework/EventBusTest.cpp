@@ -1,5 +1,7 @@
 #include "framework/events/QvEventManager.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,5 +258,101 @@ TEST_F(EventBusTest, OneObjectListensToSeveralRecordTypesAsOneListener) {
     QvEventStopListening<Pong>(&both);
     EXPECT_FALSE(QvEventManager::HasListenerList(typeid(Pong)));
 }
+
+// Listeners that are components, as the kit's are: each joins when it is enabled and leaves when it
+// is disabled, which for a destroyed one comes only at the frame's end. From the moment it is
+// destroyed it hears nothing, though it is still on the list.
+class Hearing : public platform::Component, public IQvEventListener<Ping> {
+public:
+    void OnEnable() override { QvEventStartListening<Ping>(this); }
+    void OnDisable() override { QvEventStopListening<Ping>(this); }
+    void OnQvEvent(Ping) override {
+        calls->push_back(GetGameObject().GetName());
+        if (action) action();
+    }
+    std::vector<std::string>* calls = nullptr;
+    std::function<void()> action;
+};
+
+// What is destroyed: the listener's object, the listener component alone, or the object above it.
+enum class Doomed { Object, Component, Parent };
+
+const char* NameOf(Doomed doomed) {
+    switch (doomed) {
+        case Doomed::Object: return "ItsObject";
+        case Doomed::Component: return "TheComponentAlone";
+        case Doomed::Parent: return "TheObjectAboveIt";
+    }
+    return "Unknown";
+}
+void PrintTo(Doomed doomed, std::ostream* os) { *os << NameOf(doomed); }
+
+class EventBusComponentTest : public ::testing::TestWithParam<Doomed> {
+protected:
+    EventBusComponentTest() {
+        // A, B and C join in that order, so C is called first.
+        for (const char* name : {"A", "B", "C"}) {
+            auto& parent = platform::GameObject::Create(std::string("Above ") + name);
+            auto& object = platform::GameObject::Create(name, parent.GetTransform());
+            Hearing& listener = object.AddComponent<Hearing>();
+            listener.calls = &calls;
+            listeners.push_back(&listener);
+        }
+    }
+    void TearDown() override {
+        engine.reset();
+        EXPECT_FALSE(QvEventManager::HasListenerList(typeid(Ping)));
+    }
+
+    Hearing& Get(const char* name) { return *listeners.at(static_cast<std::size_t>(name[0] - 'A')); }
+    void DestroyListener(const char* name) {
+        Hearing& listener = Get(name);
+        switch (GetParam()) {
+            case Doomed::Object: platform::Destroy(listener.GetGameObject()); break;
+            case Doomed::Component: platform::Destroy(listener); break;
+            case Doomed::Parent: platform::Destroy(listener.GetTransform().GetParent()->GetGameObject()); break;
+        }
+    }
+    std::vector<std::string> Deliver() {
+        calls.clear();
+        QvEventManager::TriggerEvent(Ping{1});
+        return calls;
+    }
+
+    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>();
+    std::vector<std::string> calls;
+    std::vector<Hearing*> listeners;
+};
+
+TEST_P(EventBusComponentTest, ADestroyedListenerHearsNothingFromThatMomentOn) {
+    ASSERT_EQ(Deliver(), (std::vector<std::string>{"C", "B", "A"}));
+    DestroyListener("B");
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"C", "A"})) << "destroyed, and not yet off the list";
+    EXPECT_EQ(QvEventManager::ListenerCount(typeid(Ping)), 3u) << "it leaves with its OnDisable";
+    engine->Step(1.0f / 60.0f);
+    EXPECT_EQ(QvEventManager::ListenerCount(typeid(Ping)), 2u);
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"C", "A"}));
+}
+
+TEST_P(EventBusComponentTest, AListenerDestroyedDuringADeliveryIsNotCalledByIt) {
+    // C, called first, takes away A, which is further down the walk, and B calls a nested
+    // delivery after it went: nobody destroyed is called by either.
+    bool first = true;
+    Get("C").action = [&] {
+        if (!std::exchange(first, false)) return;
+        DestroyListener("A");
+    };
+    Get("B").action = [&] {
+        if (calls.size() < 3) QvEventManager::TriggerEvent(Ping{2});
+    };
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"C", "B", "C", "B"}));
+    engine->Step(1.0f / 60.0f);
+    Get("B").action = nullptr;
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"C", "B"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EventBusComponentTest,
+                         ::testing::Values(Doomed::Object, Doomed::Component, Doomed::Parent),
+                         [](const ::testing::TestParamInfo<Doomed>& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace
