@@ -5,8 +5,9 @@
 // more than 32 agents, the nearest are often not among the candidates, and a walker then walks
 // straight into the body in front of it. Here the neighbours come from a dense grid of small cells,
 // rebuilt each update from a compact copy of the positions, and are always the nearest six within
-// reach. The other passes do what the library's do, in its order (the library's steering, velocity
-// sampling, integration, collision and corridor calls are used as they are), with these cuts:
+// reach. The other passes do what the library's do, in its order (its steering, integration,
+// collision and corridor calls are used as they are; velocity sampling is ours, VelocitySampler.h,
+// scored the same way at a fraction of the cost), with these cuts:
 //  - no off-mesh links (the baked meshes have none) and no checks for polygons gone invalid (the
 //    mesh only changes with a Bake, which rebuilds the crowd);
 //  - a path that ends short of its destination is continued by our own planner, not the library's
@@ -21,11 +22,11 @@
 #include "platform/navigation/NavigationWorld.h"
 
 #include "platform/core/Prefetch.h"
+#include "platform/navigation/VelocitySampler.h"
 
 #include "DetourCommon.h"
 #include "DetourCrowd.h"
 #include "DetourNavMeshQuery.h"
-#include "DetourObstacleAvoidance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +96,6 @@ void Integrate(dtCrowdAgent& agent, float dt) {
 }
 
 }  // namespace
-
-void NavigationWorld::Deleters::operator()(dtObstacleAvoidanceQuery* p) const { dtFreeObstacleAvoidanceQuery(p); }
 
 void NavigationWorld::BuildNeighbourGrid() {
     const int capacity = m_crowdCapacity;
@@ -292,7 +291,7 @@ void NavigationWorld::StepCrowd(float dt) {
     }
 
     // Velocities that keep clear of neighbours and walls, for those that avoid.
-    dtObstacleAvoidanceQuery& avoid = *m_avoidance;
+    VelocitySampler& sampler = *m_sampler;
     ++m_crowdSteps;
     for (const int i : m_walkers) {
         dtCrowdAgent* agent = crowd.getEditableAgent(i);
@@ -306,21 +305,19 @@ void NavigationWorld::StepCrowd(float dt) {
         // Half the avoiders sample each update and the others keep the velocity they chose the
         // update before: a sixtieth of a second late, which the collision passes make up for.
         if (avoided && (m_crowdSteps + unsigned(i)) % 2u != 0) continue;
-        avoid.reset();
+        sampler.Begin(agent->npos, agent->params.radius, agent->vel, agent->dvel);
         for (int j = 0; j < agent->nneis; ++j) {
             const Body& other = m_bodies[std::size_t(agent->neis[j].idx)];
             const float pos[3] = {other.x, other.y, other.z}, vel[3] = {other.vx, 0.0f, other.vz},
                         dvel[3] = {other.dvx, 0.0f, other.dvz};
-            avoid.addCircle(pos, other.radius, vel, dvel);
+            sampler.AddCircle(pos, other.radius, vel, dvel);
         }
         for (int j = 0; j < agent->boundary.getSegmentCount(); ++j) {
             const float* s = agent->boundary.getSegment(j);
             if (dtTriArea2D(agent->npos, s, s + 3) < 0.0f) continue;
-            avoid.addSegment(s, s + 3);
+            sampler.AddSegment(s, s + 3);
         }
-        avoid.sampleVelocityAdaptive(agent->npos, agent->params.radius, agent->desiredSpeed, agent->vel, agent->dvel,
-                                     agent->nvel, crowd.getObstacleAvoidanceParams(agent->params.obstacleAvoidanceType),
-                                     nullptr);
+        sampler.Sample(agent->params.obstacleAvoidanceType, agent->desiredSpeed, agent->nvel);
     }
 
     // Move, then push overlapping bodies apart, on the compact positions.

@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBake.h"
+#include "platform/navigation/VelocitySampler.h"
 
 #include "DetourCommon.h"
 #include "DetourCrowd.h"
@@ -382,21 +383,14 @@ bool NavigationWorld::BuildCrowd(int capacity) {
     // best sample once: the sampling of the walkers jammed behind a melee is most of a large
     // battle's cost, and a third round hardly kept their bodies further apart.
     const unsigned char divs[] = {5, 5, 7, 7}, rings[] = {2, 2, 2, 3}, depth[] = {1, 2, 2, 3};
-    for (int q = 0; q < 4; ++q) {
+    if (!m_sampler) m_sampler = std::make_unique<VelocitySampler>();
+    for (int q = 0; q < VelocitySampler::kQualities; ++q) {
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
         p.velBias = 0.5f;
         p.adaptiveDivs = divs[q];
         p.adaptiveRings = rings[q];
         p.adaptiveDepth = depth[q];
-        crowd->setObstacleAvoidanceParams(q, &p);
-    }
-    if (!m_avoidance) {
-        m_avoidance.reset(dtAllocObstacleAvoidanceQuery());
-        if (!m_avoidance || !m_avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) {
-            m_avoidance.reset();
-            Log::Error("Navigation: could not set up obstacle avoidance");
-            return false;
-        }
+        m_sampler->SetQuality(q, p);
     }
     m_crowd = std::move(crowd);
     m_crowdCapacity = capacity;

@@ -47,13 +47,13 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
-class dtObstacleAvoidanceQuery;
 struct dtCrowdAgent;
 struct dtCrowdNeighbour;
 
 namespace platform {
 
 class NavMeshAgent;
+class VelocitySampler;
 
 /// How the mesh is baked. Distances in metres, angles in degrees; "cells" are multiples of
 /// cellSize (horizontal) or cellHeight (vertical). Bake refuses settings outside the limits.
@@ -243,7 +243,6 @@ private:
         void operator()(dtNavMesh* p) const;
         void operator()(dtNavMeshQuery* p) const;
         void operator()(dtCrowd* p) const;
-        void operator()(dtObstacleAvoidanceQuery* p) const;
     };
     static constexpr std::uint32_t kNoSlotIndex = UINT32_MAX;
 
@@ -314,7 +313,7 @@ private:
         float x, y, z, radius;
         float vx, vz, dvx, dvz;  // velocity, desired velocity
     };
-    std::unique_ptr<dtObstacleAvoidanceQuery, Deleters> m_avoidance;
+    std::unique_ptr<VelocitySampler> m_sampler;
     float m_gridCell = 1.0f;
     int m_gridWidth = 0;
     int m_gridDepth = 0;
