@@ -42,6 +42,7 @@ constexpr int kReplanLookAhead = 10;        // a short path: fewer polygons than
 constexpr float kCollisionResolve = 0.7f;   // share of an overlap undone per collision pass
 constexpr int kCollisionPasses = 4;
 constexpr std::int64_t kMinGridCells = 1 << 18;  // allowed however small the crowd
+static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS == 6, "the compact neighbour lists hold the crowd's six");
 
 bool FollowsPath(const dtCrowdAgent& agent) {
     return agent.targetState != DT_CROWDAGENT_TARGET_NONE && agent.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
@@ -116,6 +117,7 @@ void NavigationWorld::BuildNeighbourGrid() {
     m_cellOf.resize(std::size_t(capacity));
     m_bodies.resize(std::size_t(capacity));
     m_avoided.resize(std::size_t(capacity));
+    m_near.resize(std::size_t(capacity));
 
     const float invCell = 1.0f / cell;
     auto cellIndex = [&](const float* p) {
@@ -320,46 +322,60 @@ void NavigationWorld::StepCrowd(float dt) {
         sampler.Sample(agent->params.obstacleAvoidanceType, agent->desiredSpeed, agent->nvel);
     }
 
-    // Move, then push overlapping bodies apart, on the compact positions.
+    // Move, then push overlapping bodies apart, on the compact positions and neighbour lists.
     for (const int i : m_walkers) {
         dtCrowdAgent& agent = *crowd.getEditableAgent(i);
         Integrate(agent, dt);
         m_bodies[std::size_t(i)].x = agent.npos[0];
         m_bodies[std::size_t(i)].z = agent.npos[2];
+        Near& near = m_near[std::size_t(i)];
+        near.count = agent.nneis;
+        for (int j = 0; j < agent.nneis; ++j) near.index[j] = agent.neis[j].idx;
     }
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
         for (const int i : m_walkers) {
-            dtCrowdAgent& agent = *crowd.getEditableAgent(i);
+            Near& near = m_near[std::size_t(i)];
             const Body& self = m_bodies[std::size_t(i)];
-            dtVset(agent.disp, 0, 0, 0);
+            float dx = 0.0f, dz = 0.0f;
             float w = 0.0f;
-            for (int j = 0; j < agent.nneis; ++j) {
-                const int other = agent.neis[j].idx;
+            for (int j = 0; j < near.count; ++j) {
+                const int other = near.index[j];
                 const Body& e = m_bodies[std::size_t(other)];
-                float diff[3] = {self.x - e.x, 0.0f, self.z - e.z};
-                float dist = dtVlenSqr(diff);
+                float diffx = self.x - e.x, diffz = self.z - e.z;
+                float dist = diffx * diffx + diffz * diffz;
                 const float reach = self.radius + e.radius;
                 if (dist > reach * reach) continue;
                 dist = std::sqrt(dist);
                 float pen = reach - dist;
                 if (dist < 0.0001f) {
                     // On top of each other: part along the sides of the way they want to go.
-                    if (i > other) dtVset(diff, -agent.dvel[2], 0, agent.dvel[0]);
-                    else dtVset(diff, agent.dvel[2], 0, -agent.dvel[0]);
+                    if (i > other) {
+                        diffx = -self.dvz;
+                        diffz = self.dvx;
+                    } else {
+                        diffx = self.dvz;
+                        diffz = -self.dvx;
+                    }
                     pen = 0.01f;
                 } else {
                     pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolve;
                 }
-                dtVmad(agent.disp, agent.disp, diff, pen);
+                dx += diffx * pen;
+                dz += diffz * pen;
                 w += 1.0f;
             }
-            if (w > 0.0001f) dtVscale(agent.disp, agent.disp, 1.0f / w);
+            if (w > 0.0001f) {
+                dx *= 1.0f / w;
+                dz *= 1.0f / w;
+            }
+            near.dx = dx;
+            near.dz = dz;
         }
         for (const int i : m_walkers) {
-            const dtCrowdAgent& agent = *crowd.getAgent(i);
+            const Near& near = m_near[std::size_t(i)];
             Body& e = m_bodies[std::size_t(i)];
-            e.x += agent.disp[0];
-            e.z += agent.disp[2];
+            e.x += near.dx;
+            e.z += near.dz;
         }
     }
 
@@ -368,15 +384,22 @@ void NavigationWorld::StepCrowd(float dt) {
         prefetch(k);
         const int i = m_walkers[k];
         dtCrowdAgent& agent = *crowd.getEditableAgent(i);
-        const Body& e = m_bodies[std::size_t(i)];
+        Body& e = m_bodies[std::size_t(i)];
         agent.npos[0] = e.x;
         agent.npos[2] = e.z;
+        const Near& near = m_near[std::size_t(i)];
+        dtVset(agent.disp, near.dx, 0.0f, near.dz);  // the last push, which tells whether it may rest
         agent.corridor.movePosition(agent.npos, query, filter);
         dtVcopy(agent.npos, agent.corridor.getPos());
         if (!FollowsPath(agent)) {
             agent.corridor.reset(agent.corridor.getFirstPoly(), agent.npos);
             agent.partial = false;
         }
+        e.x = agent.npos[0];
+        e.y = agent.npos[1];
+        e.z = agent.npos[2];
+        e.vx = agent.vel[0];
+        e.vz = agent.vel[2];
     }
 }
 

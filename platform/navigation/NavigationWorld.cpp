@@ -105,14 +105,17 @@ bool Waiting(unsigned char targetState) {
 // within the next two seconds at the current velocities (or already are that close). Formations
 // marching side by side, or units passing a row over, need no avoidance and skip its cost. The
 // neighbours come from the last update, so avoidance starts one update late: a few centimetres.
-int CountThreats(dtCrowd& crowd, const dtCrowdAgent& agent) {
+// `neighbour(index, pos, vel)` gives a neighbour's position and velocity (x and z).
+template <class Neighbour>
+int CountThreats(const dtCrowdAgent& agent, Neighbour&& neighbour) {
     constexpr float kHorizon = 2.0f;
     int threats = 0;
     for (int i = 0; i < agent.nneis; ++i) {
-        const dtCrowdAgent& other = *crowd.getAgent(agent.neis[i].idx);
-        float reach = (agent.params.radius + other.params.radius) * 1.5f;
-        float px = other.npos[0] - agent.npos[0], pz = other.npos[2] - agent.npos[2];
-        float vx = other.vel[0] - agent.vel[0], vz = other.vel[2] - agent.vel[2];
+        float p[2], v[2], radius;
+        neighbour(agent.neis[i].idx, p, v, radius);
+        float reach = (agent.params.radius + radius) * 1.5f;
+        float px = p[0] - agent.npos[0], pz = p[1] - agent.npos[2];
+        float vx = v[0] - agent.vel[0], vz = v[1] - agent.vel[2];
         float speed2 = vx * vx + vz * vz;
         float t = speed2 > 1e-6f ? std::clamp(-(px * vx + pz * vz) / speed2, 0.0f, kHorizon) : 0.0f;
         float cx = px + vx * t, cz = pz + vz * t;
@@ -588,7 +591,7 @@ void NavigationWorld::ApplyParams(AgentSlot& slot) {
     UpdateAvoidance(slot);
 }
 
-void NavigationWorld::UpdateAvoidance(AgentSlot& slot) {
+void NavigationWorld::UpdateAvoidance(AgentSlot& slot, bool afterStep) {
     dtCrowdAgent* agent = m_crowd->getEditableAgent(slot.crowdIndex);
     unsigned char flags = kSteeringFlags;
     unsigned char quality = static_cast<unsigned char>(slot.params.avoidanceQuality);
@@ -599,7 +602,27 @@ void NavigationWorld::UpdateAvoidance(AgentSlot& slot) {
         flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         break;
     case NavAvoidance::WhenCrowded: {
-        int threats = CountThreats(*m_crowd, *agent);
+        int threats = 0;
+        if (afterStep) {
+            // Read from the compact copy the crowd's update left, not the neighbours' records.
+            threats = CountThreats(*agent, [this](int index, float* p, float* v, float& radius) {
+                const Body& b = m_bodies[std::size_t(index)];
+                p[0] = b.x;
+                p[1] = b.z;
+                v[0] = b.vx;
+                v[1] = b.vz;
+                radius = b.radius;
+            });
+        } else {
+            threats = CountThreats(*agent, [this](int index, float* p, float* v, float& radius) {
+                const dtCrowdAgent& other = *m_crowd->getAgent(index);
+                p[0] = other.npos[0];
+                p[1] = other.npos[2];
+                v[0] = other.vel[0];
+                v[1] = other.vel[2];
+                radius = other.params.radius;
+            });
+        }
         if (threats > 0) {
             flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             if (threats <= 2) quality = 0;
@@ -1103,7 +1126,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         if (slotIndex == kNoSlotIndex) continue;
         AgentSlot& slot = m_slots[slotIndex];
         if (slot.resting) continue;  // a resting agent did not move
-        UpdateAvoidance(slot);
+        UpdateAvoidance(slot, true);
         const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
         if (slot.owner) slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
         // A walker that ran into a resting agent wakes it, so the next update pushes both apart as

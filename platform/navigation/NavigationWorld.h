@@ -261,7 +261,8 @@ private:
     void ContinuePath(std::uint32_t slotIndex);
     void WalkStraight(AgentSlot& slot);
     void ApplyParams(AgentSlot& slot);
-    void UpdateAvoidance(AgentSlot& slot);
+    /// `afterStep`: right after StepCrowd, when its compact copy of the agents is current.
+    void UpdateAvoidance(AgentSlot& slot, bool afterStep = false);
     float QueryRange(const dtCrowdAgent& agent) const;
     void ReorderCrowd();
     // The crowd's update (CrowdStep.cpp).
@@ -304,7 +305,8 @@ private:
 
     // The neighbour grid of StepCrowd: entries sorted by cell, m_gridStart[c] the first of cell c;
     // and the bodies by crowd index, which the steering, avoidance and collision passes read of
-    // the neighbours. Kept between updates.
+    // the neighbours (after the update: where each stands and how fast it goes, which the threat
+    // count reads). Kept between updates.
     struct GridEntry {
         float x, y, z, halfHeight;
         int index;
@@ -323,6 +325,12 @@ private:
     std::vector<int> m_cellOf;
     std::vector<int> m_walkers;  // crowd indices of the agents walking in this update
     std::vector<Body> m_bodies;
+    struct Near {  // a walker's neighbours for the collision passes, and their push on it
+        int count;
+        int index[6];  // the crowd's neighbour count (checked in CrowdStep.cpp)
+        float dx, dz;
+    };
+    std::vector<Near> m_near;
     std::vector<unsigned char> m_avoided;  // sampled avoidance in the last update
     unsigned m_crowdSteps = 0;
 

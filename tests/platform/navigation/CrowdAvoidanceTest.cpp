@@ -87,6 +87,7 @@ TEST_P(CrossingColumns, NoTwoUnitsOverlapByMoreThanAQuarterOfTheirRadius) {
             }
         }
     }
+    RecordProperty("deepest_overlap_mm", int(deepest * 1000.0f));
     EXPECT_LE(deepest, kRadius * 0.25f) << where;
     // They did cross: every unit made its way through the other column and well beyond it (a unit
     // pushed out of its file may find its place in the halted ranks taken, so not every one ends on
@@ -179,6 +180,8 @@ TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) {
         }
     }
     // The armies did meet and fight along the whole front.
+    RecordProperty("deepest_walking_overlap_mm", int(deepestWalking * 1000.0f));
+    RecordProperty("fighting", fighting);
     EXPECT_GE(fighting, kArmyFiles);
     EXPECT_LE(deepestWalking, kRadius * 0.25f) << where;
 }
