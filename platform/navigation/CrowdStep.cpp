@@ -41,6 +41,7 @@ constexpr float kReplanDelay = 1.0f;        // seconds a path is kept before a s
 constexpr int kReplanLookAhead = 10;        // a short path: fewer polygons than this left
 constexpr float kCollisionResolve = 0.7f;   // share of an overlap undone per collision pass
 constexpr int kCollisionPasses = 4;
+constexpr float kNeighbourDrift = 0.25f;    // metres the sixth nearest may come to lie farther off in an update
 constexpr std::int64_t kMinGridCells = 1 << 18;  // allowed however small the crowd
 static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS == 6, "the compact neighbour lists hold the crowd's six");
 
@@ -151,7 +152,19 @@ void NavigationWorld::BuildNeighbourGrid() {
     }
 }
 
-int NavigationWorld::FindNeighbours(int self, const float* pos, float halfHeight, float range,
+int NavigationWorld::FindNeighbours(int self, const float* pos, float halfHeight, float range, float likely,
+                                    dtCrowdNeighbour* result) const {
+    // Six found within the likely reach are the nearest six within the whole range: nobody outside
+    // it is nearer. A packed crowd has them well within its range, and the narrower search reads
+    // half the cells.
+    if (likely < range) {
+        const int n = ScanNeighbours(self, pos, halfHeight, likely, result);
+        if (n == DT_CROWDAGENT_MAX_NEIGHBOURS) return n;
+    }
+    return ScanNeighbours(self, pos, halfHeight, range, result);
+}
+
+int NavigationWorld::ScanNeighbours(int self, const float* pos, float halfHeight, float range,
                                     dtCrowdNeighbour* result) const {
     const float invCell = 1.0f / m_gridCell;
     const int x0 = std::clamp(int((pos[0] - range - m_meshMin.x) * invCell), 0, m_gridWidth - 1);
@@ -234,7 +247,11 @@ void NavigationWorld::StepCrowd(float dt) {
         if (dtVdist2DSqr(agent->npos, agent->boundary.getCenter()) > dtSqr(range * 0.25f) ||
             !agent->boundary.isValid(query, filter))
             agent->boundary.update(agent->corridor.getFirstPoly(), agent->npos, range, query, filter);
-        agent->nneis = FindNeighbours(i, agent->npos, agent->params.height * 0.5f, range, agent->neis);
+        // The six held last update are still about as near: everyone moved a few centimetres since.
+        const float likely = agent->nneis == DT_CROWDAGENT_MAX_NEIGHBOURS
+                                 ? std::sqrt(agent->neis[agent->nneis - 1].dist) + kNeighbourDrift
+                                 : range;
+        agent->nneis = FindNeighbours(i, agent->npos, agent->params.height * 0.5f, range, likely, agent->neis);
 
         if (!FollowsPath(*agent)) {
             agent->ncorners = 0;

@@ -268,7 +268,10 @@ private:
     // The crowd's update (CrowdStep.cpp).
     void StepCrowd(float deltaTime);
     void BuildNeighbourGrid();
-    int FindNeighbours(int self, const float* pos, float halfHeight, float range, dtCrowdNeighbour* result) const;
+    /// The nearest six within range; `likely` is where they probably lie (range when unknown).
+    int FindNeighbours(int self, const float* pos, float halfHeight, float range, float likely,
+                       dtCrowdNeighbour* result) const;
+    int ScanNeighbours(int self, const float* pos, float halfHeight, float range, dtCrowdNeighbour* result) const;
     bool CanRest(const AgentSlot& slot) const;
     void Rest(AgentSlot& slot);
     void Wake(AgentSlot& slot);
