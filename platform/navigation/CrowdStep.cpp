@@ -204,7 +204,8 @@ void NavigationWorld::StepCrowd(float dt) {
     dtNavMeshQuery* query = m_query.get();
     const dtQueryFilter* filter = m_filter.get();
     // The passes below walk only the agents in the crowd's own update (resting ones are not), in
-    // crowd order, asking for the records a few walkers ahead.
+    // crowd order, each asking for the records a few walkers ahead (a large crowd's records do not
+    // stay in the cache from one pass to the next).
     m_walkers.clear();
     for (int i = 0; i < capacity; ++i)
         if (m_slotOfCrowdIndex[std::size_t(i)] != kNoSlotIndex && crowd.getAgent(i)->state == DT_CROWDAGENT_STATE_WALKING)
@@ -216,7 +217,9 @@ void NavigationWorld::StepCrowd(float dt) {
 
     // Short paths continued, and the one agent longest without it gets its path repaired locally.
     dtCrowdAgent* repair = nullptr;
-    for (const int i : m_walkers) {
+    for (std::size_t k = 0; k < walkers; ++k) {
+        prefetch(k);
+        const int i = m_walkers[k];
         dtCrowdAgent* agent = crowd.getEditableAgent(i);
         if (!FollowsPath(*agent)) continue;
         agent->targetReplanTime += dt;
@@ -267,7 +270,9 @@ void NavigationWorld::StepCrowd(float dt) {
     }
 
     // Desired velocities: along the path (or as asked), slowing at its end, spread from neighbours.
-    for (const int i : m_walkers) {
+    for (std::size_t k = 0; k < walkers; ++k) {
+        prefetch(k);
+        const int i = m_walkers[k];
         dtCrowdAgent* agent = crowd.getEditableAgent(i);
         if (agent->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
         float dvel[3] = {0, 0, 0};
@@ -312,7 +317,9 @@ void NavigationWorld::StepCrowd(float dt) {
     // Velocities that keep clear of neighbours and walls, for those that avoid.
     VelocitySampler& sampler = *m_sampler;
     ++m_crowdSteps;
-    for (const int i : m_walkers) {
+    for (std::size_t k = 0; k < walkers; ++k) {
+        prefetch(k);
+        const int i = m_walkers[k];
         dtCrowdAgent* agent = crowd.getEditableAgent(i);
         const bool avoids = agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
         const bool avoided = m_avoided[std::size_t(i)] != 0;
@@ -340,7 +347,9 @@ void NavigationWorld::StepCrowd(float dt) {
     }
 
     // Move, then push overlapping bodies apart, on the compact positions and neighbour lists.
-    for (const int i : m_walkers) {
+    for (std::size_t k = 0; k < walkers; ++k) {
+        prefetch(k);
+        const int i = m_walkers[k];
         dtCrowdAgent& agent = *crowd.getEditableAgent(i);
         Integrate(agent, dt);
         m_bodies[std::size_t(i)].x = agent.npos[0];
