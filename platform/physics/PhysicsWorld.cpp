@@ -137,13 +137,27 @@ struct PhysicsWorld::Impl {
     Impl(PhysicsWorld& self, const PhysicsSettings& s)
         : owner(&self),
           settings(s),
-          grid(s.overlapCellSize),
-          dispatcher(&configuration),
-          world(&dispatcher, &broadphase, &solver, &configuration) {
-        world.setGravity(ToBt(settings.gravity));
-        // Only what moved gets new bounds (see SyncBullet); updating every static collider each
-        // step is what makes Bullet's own queries grow with the unit count.
-        world.setForceUpdateAllAabbs(false);
+          grid(s.overlapCellSize) {}
+
+    // Bullet's world, made when the first collider or body enters it: its pools (thousands of
+    // contact manifolds and collision algorithms, a few megabytes touched at once) were most of a
+    // headless launch's physics, and the home screen never puts anything into Bullet.
+    struct Bullet {
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher{&configuration};
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    };
+    btDiscreteDynamicsWorld& World() {
+        if (!bullet) {
+            bullet = std::make_unique<Bullet>();
+            bullet->world.setGravity(ToBt(settings.gravity));
+            // Only what moved gets new bounds (see SyncBullet); updating every static collider each
+            // step is what makes Bullet's own queries grow with the unit count.
+            bullet->world.setForceUpdateAllAabbs(false);
+        }
+        return bullet->world;
     }
 
     // What an overlap query reads for each candidate, kept apart from Proxy so the query loop stays
@@ -184,11 +198,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> bulletStale;
     bool posesStale = true;
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    std::unique_ptr<Bullet> bullet;  // see World()
 
     // ---- poses ----
 
@@ -255,7 +265,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveFromBullet(Proxy& p) {
-        if (p.inBullet) world.removeCollisionObject(p.btObject.get());
+        if (p.inBullet) World().removeCollisionObject(p.btObject.get());
         p.inBullet = false;
     }
 
@@ -283,14 +293,14 @@ struct PhysicsWorld::Impl {
             p.btObject->setCollisionFlags(flags);
             p.btObject->setWorldTransform(ShapePose(p.shape));
             p.btObject->forceActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(p.btObject.get(), group, group == kSolidGroup ? kSolidMask : kRayOnlyMask);
+            World().addCollisionObject(p.btObject.get(), group, group == kSolidGroup ? kSolidMask : kRayOnlyMask);
             p.btDims = dims;
             p.btGroup = group;
             p.inBullet = true;
             return;
         }
         p.btObject->setWorldTransform(ShapePose(p.shape));
-        world.updateSingleAabb(p.btObject.get());
+        World().updateSingleAabb(p.btObject.get());
     }
 
     void SyncBullet() {
@@ -334,12 +344,12 @@ struct PhysicsWorld::Impl {
 
     void AddBodyToBullet(Body& b) {
         bool hasShape = b.compound->getNumChildShapes() > 0;
-        world.addRigidBody(b.rb.get(), kBodyGroup, hasShape ? kBodyMask : 0);
+        World().addRigidBody(b.rb.get(), kBodyGroup, hasShape ? kBodyMask : 0);
         b.inBullet = true;
     }
 
     void RemoveBodyFromBullet(Body& b) {
-        if (b.inBullet) world.removeRigidBody(b.rb.get());
+        if (b.inBullet) World().removeRigidBody(b.rb.get());
         b.inBullet = false;
     }
 
@@ -475,7 +485,7 @@ struct PhysicsWorld::Impl {
         btTransform end = btTransform::getIdentity();
         start.setOrigin(a);
         end.setOrigin(c);
-        world.convexSweepTest(&probe, start, end, callback);
+        World().convexSweepTest(&probe, start, end, callback);
         if (!callback.hasHit() || callback.m_closestHitFraction >= 1.0f) return;
         btTransform stopped = to;
         stopped.setOrigin(from.getOrigin().lerp(to.getOrigin(), callback.m_closestHitFraction));
@@ -623,7 +633,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
         return;
     }
     m->settings.gravity = gravity;
-    m->world.setGravity(ToBt(gravity));  // reaches every body that uses world gravity
+    if (m->bullet) m->bullet->world.setGravity(ToBt(gravity));  // reaches every body that uses world gravity
 }
 
 bool PhysicsWorld::QueriesHitTriggers() const { return m->settings.queriesHitTriggers; }
@@ -653,7 +663,7 @@ void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
         for (Impl::Body& b : m->bodies)
             if (b.component) m->PreStep(b, fixedDeltaTime);
         m->SyncBullet();
-        m->world.stepSimulation(fixedDeltaTime, 0);
+        m->World().stepSimulation(fixedDeltaTime, 0);
         for (Impl::Body& b : m->bodies)
             if (b.component) m->WriteBack(b);
     }
@@ -675,8 +685,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     glm::vec3 dir = direction / dirLength;
     // Bullet needs an end point. Ending just past the farthest corner of everything in the world
     // keeps the hit fraction precise, where a huge length (or none) would not.
+    if (!m->bullet) return false;  // nothing has entered Bullet: nothing to hit
     btVector3 mn, mx;
-    m->broadphase.getBroadphaseAabb(mn, mx);
+    m->bullet->broadphase.getBroadphaseAabb(mn, mx);
     glm::vec3 lo = ToGlm(mn);
     glm::vec3 hi = ToGlm(mx);
     if (!Finite(lo) || !Finite(hi) || m->colliderCount == 0) return false;
@@ -708,7 +719,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         bool hitTriggers;
     } callback(from, to, *m, layerMask, m->ResolveTriggers(triggers));
 
-    m->world.rayTest(from, to, callback);
+    m->bullet->world.rayTest(from, to, callback);
     if (!callback.hasHit() || !callback.m_collisionObject) return false;
     int id = callback.m_collisionObject->getUserIndex();
     hit.collider = m->proxies[static_cast<std::size_t>(id)].collider;

@@ -39,6 +39,19 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndKinematicOrWeightlessDoNot) {
     EXPECT_EQ(SphereNames({0, 100, 0}, 0.1f), Names{});
 }
 
+// Bullet's world is made when the first body enters it: a gravity set before then must reach it,
+// and one set afterwards too.
+TEST_F(RigidbodyTest, GravitySetBeforeTheFirstBodyAndAfterBothApply) {
+    world.SetGravity({0, -2, 0});
+    auto& ball = Ball({0, 100, 0});
+    Seconds(1.0f);
+    EXPECT_NEAR(ball.GetVelocity().y, -2.0f, 1e-3f);
+    world.SetGravity({4, 0, 0});
+    Seconds(1.0f);
+    EXPECT_NEAR(ball.GetVelocity().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(ball.GetVelocity().y, -2.0f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, LandsOnAStaticColliderAndRests) {
     Box("ground", {0, -0.5f, 0}, {20, 1, 20});
     auto& ball = Ball({0, 3, 0});
