@@ -11,11 +11,13 @@ namespace tarnhold {
 
 void HitRenderer::Start() {
     InIt();
-    // The flash is first shown at the first blow, in the thick of the battle: its picture goes to
-    // the graphics card now, when the unit walks out (the first units walk out at the battle's start).
-    if (TexturesManager* textures = _texturesManager.Get())
+    // The flash is first shown at the first blow, in the thick of the battle: its picture and draw
+    // group are made now, when the unit walks out (the first units walk out at the battle's start).
+    TexturesManager* textures = _texturesManager.Get();
+    platform::Renderer* shown = rend.Get();
+    if (textures && shown)
         if (auto* renderer = platform::Engine::Current().FindService<platform::RenderSystem>())
-            renderer->PrepareTexture(textures->AgentHit());
+            renderer->PrepareLook(*shown, textures->AgentHit());
 }
 
 void HitRenderer::InIt() {

@@ -303,6 +303,22 @@ void RenderSystem::AddMeshRenderers(const Camera& camera, const glm::mat4& viewP
     }
 }
 
+void RenderSystem::PrepareLook(const Renderer& renderer, const ImagePtr& map) {
+    m_backend->PrepareTexture(map);
+    const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer);
+    if (!meshRenderer || !map) return;
+    const MeshPtr& mesh = meshRenderer->GetMesh();
+    const Material* material = meshRenderer->GetSharedMaterial().get();
+    if (!mesh || !material) return;
+    const MeshDetail detail = m_pipeline ? m_pipeline->meshDetail : MeshDetail::High;
+    const MeshPtr& coarser = mesh->Coarser(detail);
+    const GroupKey key{coarser ? coarser.get() : mesh.get(), material, map.get(), map.get()};
+    // A full table is left to GroupFor, which starts it afresh between passes.
+    if (m_groups.size() >= 1024 || m_groupIndex.contains(key)) return;
+    m_groupIndex.emplace(key, static_cast<std::uint32_t>(m_groups.size()));
+    m_groups.emplace_back().key = key;
+}
+
 std::uint32_t RenderSystem::GroupFor(MeshRenderer& renderer, const MeshPtr& mesh, const GroupKey& key) {
     MeshRenderer::DrawCache& c = renderer.m_drawCache;
     if (c.group >= m_groups.size() || m_groups[c.group].key != key) {

@@ -25,6 +25,7 @@ namespace platform {
 class Window;
 class GameObject;
 class MeshRenderer;
+class Renderer;
 
 class RenderSystem : public EngineService {
 public:
@@ -81,8 +82,10 @@ public:
     bool DrawsPixels() const { return m_backend->DrawsPixels(); }
     /// The last frame's pixels, rows top to bottom; empty without a GL backend.
     Image ReadPixels() const { return m_backend->ReadPixels(); }
-    /// See RenderBackend::PrepareTexture.
-    void PrepareTexture(const ImagePtr& image) { m_backend->PrepareTexture(image); }
+    /// Readies a look the renderer will show later, with `map` as its base and emission map (a
+    /// unit's hit flash): the picture is uploaded and the draw group made now, so that the look's
+    /// first frame on screen builds neither.
+    void PrepareLook(const Renderer& renderer, const ImagePtr& map);
     const RenderFrame& LastFrame() const { return m_frame; }
 
 private:

@@ -125,6 +125,30 @@ TEST_F(RenderSystemTest, TextureOverridesSplitBatchesAndSharedTexturesRejoin) {
     EXPECT_EQ(Frame(), 1);
 }
 
+// A look made ready before it is shown (a unit's hit flash) draws nothing until then, and once
+// shown draws with its own map, as one that was never prepared.
+TEST_F(RenderSystemTest, APreparedLookDrawsOnlyOnceShownAndWithItsOwnMap) {
+    const MaterialPtr mat = MakeMaterial("Unit");
+    auto hit = std::make_shared<Image>(2, 2, glm::u8vec4(255, 0, 0, 255));
+    MeshRenderer& struck = Spawn(Primitives::Capsule(), mat, {-1, 0, 0});
+    Spawn(Primitives::Capsule(), mat, {1, 0, 0});
+    renderer.PrepareLook(struck, hit);
+    EXPECT_EQ(Frame(), 1) << "both units in their own look, one batch";
+    MaterialPropertyBlock block;
+    block.SetTexture(ShaderProperty::BaseMap(), hit);
+    block.SetTexture(ShaderProperty::EmissionMap(), hit);
+    struck.SetPropertyBlock(block);
+    EXPECT_EQ(Frame(), 2);
+    int withHit = 0;
+    int without = 0;
+    for (const DrawBatch& b : renderer.LastFrame().batches) {
+        if (b.instanceCount != 1) continue;
+        (b.baseMap == hit && b.emissionMap == hit ? withHit : without) += 1;
+    }
+    EXPECT_EQ(withHit, 1);
+    EXPECT_EQ(without, 1);
+}
+
 TEST_F(RenderSystemTest, TransparentBatchesDrawFarthestFirstAfterOpaqueOnes) {
     const MaterialPtr glass = MakeMaterial("Glass", {1, 1, 1, 0.5f});
     glass->SetTransparent(true);
