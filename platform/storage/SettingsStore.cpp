@@ -484,6 +484,22 @@ struct SettingsStore::Impl {
         return entry;
     }
 
+    // The frame's changes take the kept entries in the order they come, so a long text (the quests')
+    // may land on an entry that never held one: it takes the memory of an entry whose text is not
+    // in use instead of growing its own.
+    void RoomForText(Change& change, std::size_t size) {
+        if (change.text.capacity() >= size) return;
+        for (std::size_t i = 0; i < uncommitted.size(); ++i) {
+            Change& other = uncommitted[i];
+            const bool inUse =
+                i < uncommittedCount && other.kind == Change::Kind::Write && other.type == ValueType::String;
+            if (&other != &change && !inUse && other.text.capacity() >= size) {
+                change.text.swap(other.text);
+                return;
+            }
+        }
+    }
+
     // Every change goes through here: inside a frame it joins the frame's transaction; when the file
     // refuses it, the store carries on in memory with the change applied. `fill` writes the value
     // into the change.
@@ -690,8 +706,9 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    m_impl->Mutate("writing", Change::Kind::Write, key, [value](Change& c) {
+    m_impl->Mutate("writing", Change::Kind::Write, key, [this, value](Change& c) {
         c.type = ValueType::String;
+        m_impl->RoomForText(c, value.size());
         c.text.assign(value);
     });
 }
