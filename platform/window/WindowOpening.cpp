@@ -98,6 +98,11 @@ public:
     int Render(const RenderFrame& frame) override { return Take().Render(frame); }
     bool DrawsPixels() const override { return Take().DrawsPixels(); }
     Image ReadPixels() override { return Take().ReadPixels(); }
+    // Before the first frame there is nothing to get ahead of: that frame uploads what it draws,
+    // and waiting for the opening here would only hold the start back.
+    void PrepareTexture(const ImagePtr& image) override {
+        if (m_backend) m_backend->PrepareTexture(image);
+    }
 
 private:
     RenderBackend& Take() const {
