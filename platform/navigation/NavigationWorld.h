@@ -29,8 +29,9 @@
 // as an agent's speed needs (a standing one: the bodies that can touch it), and every few seconds
 // the crowd's records are put in the order of where the agents stand, so that neighbours' records
 // lie near each other in memory; handles are untouched by that. The crowd update itself is ours
-// (CrowdStep.cpp): it finds every agent's six nearest neighbours exactly, and an agent that keeps
-// avoiding samples a new velocity every second update.
+// (CrowdStep.cpp): it finds every agent's six nearest neighbours exactly, an agent that keeps
+// avoiding samples a new velocity every second update, and the sampling is ours too
+// (VelocitySampler.h: the library's choices, all candidates of a round scored together).
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
