@@ -88,14 +88,15 @@ void BuildQuestRow(platform::GameObject& root) {
     ui.description = Label(Rect("Description", row, kTopLeft, kTopLeft, {150.0f, 68.0f}, {570.0f, 40.0f}), "", 30, kFaded,
                            platform::TextAnchor::MiddleLeft, false);
     // Two objective slots: no shipped quest has more. A slot starts out blank (a clear icon, no
-    // text, an empty fill without a track), so a quest with one objective shows one line.
+    // text, an empty fill without a track), so a quest with one objective shows one line. (A
+    // rounded box in clear colours would still draw its shine band.)
     for (int i = 0; i < 2; ++i) {
         const float y = 112.0f + 46.0f * static_cast<float>(i);
         quest::QvQuestUIObjective slot;
         slot.completedSprite = art::RoundedRect(kGreen, {255, 255, 255, 255});
         slot.inCompletedSprite = art::RoundedRect({200, 190, 175, 255}, {150, 130, 110, 255});
         slot.icon = Image(Rect("ObjectiveIcon", row, kTopLeft, kTopLeft, {150.0f, y + 4.0f}, {34.0f, 34.0f}),
-                          art::RoundedRect({0, 0, 0, 0}, {0, 0, 0, 0}));
+                          art::ClearSprite());
         slot.text = Label(Rect("ObjectiveText", row, kTopLeft, kTopLeft, {196.0f, y}, {370.0f, 42.0f}), "", 30, kInk,
                           platform::TextAnchor::MiddleLeft, false);
         auto& fill = Image(Rect("ObjectiveFill", row, kTopLeft, kTopLeft, {576.0f, y + 14.0f}, {144.0f, 16.0f}),

@@ -205,6 +205,11 @@ Sprite WhiteSprite() {
     return white;
 }
 
+Sprite ClearSprite() {
+    static const Sprite clear{std::make_shared<Image>(4, 4, glm::u8vec4(0, 0, 0, 0))};
+    return clear;
+}
+
 namespace {
 void Speaker(Canvas& c) {
     c.Box({10, 24}, {26, 40}, 2, kSpriteWhite);

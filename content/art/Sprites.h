@@ -23,6 +23,8 @@ platform::Sprite RoundedRect(glm::u8vec4 fill, glm::u8vec4 border);
 platform::Sprite PanelSprite(glm::u8vec4 fill, glm::u8vec4 border);
 /// A plain white pixel; tint it with the widget's colour.
 platform::Sprite WhiteSprite();
+/// A fully transparent picture, for an image that shows nothing until it is given a sprite.
+platform::Sprite ClearSprite();
 /// Sound on / off, a speaker with waves or with a cross.
 platform::Sprite SoundOnSprite();
 platform::Sprite SoundOffSprite();

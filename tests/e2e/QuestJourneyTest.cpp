@@ -4,7 +4,11 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/WallClock.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
+
+#include <cstdlib>
 
 #include <cmath>
 
@@ -100,6 +104,48 @@ TEST_F(QuestJourneyTest, MergesAndWinsAdvanceTheShippedQuests) {
     Json relaunched = Dump();
     EXPECT_EQ(QuestOf(relaunched, kFirstMergeQuest), QuestOf(merged, kFirstMergeQuest));
     EXPECT_EQ(QuestOf(relaunched, kWinLevelQuest), QuestOf(merged, kWinLevelQuest));
+}
+
+// A row keeps a second objective line for the quests that have two; in a row whose quest has one,
+// the unused line must leave the card blank under the first (no box where no objective is).
+TEST_F(QuestJourneyTest, TheQuestPanelDrawsNoObjectiveLineAQuestDoesNotHave) {
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
+    ASSERT_NO_FATAL_FAILURE(Press("QuestPanelButton"));
+    session->StepFrames(5);
+    auto frame = [this] {
+        session->Renderer().Render();
+        return session->Renderer().ReadPixels();
+    };
+    const platform::GameObject* list = app::FindNamedObject(session->Engine(), "QuestList");
+    ASSERT_NE(list, nullptr);
+    // A line is unused when the row gave it no text; its icon, text and fill are then all blank.
+    std::vector<platform::GameObject*> unused;
+    for (platform::Transform* row : list->GetTransform().Children()) {
+        if (!row->GetGameObject().IsActiveInHierarchy()) continue;
+        std::vector<platform::Transform*> icons, texts;
+        for (platform::Transform* part : row->Children()) {
+            if (part->GetGameObject().GetName() == "ObjectiveIcon") icons.push_back(part);
+            if (part->GetGameObject().GetName() == "ObjectiveText") texts.push_back(part);
+        }
+        ASSERT_EQ(icons.size(), texts.size());
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            if (texts[i]->GetGameObject().GetComponent<platform::Text>()->GetText().empty())
+                unused.push_back(&icons[i]->GetGameObject());
+    }
+    ASSERT_GE(unused.size(), 5u) << "the one-objective rows on show";
+
+    const platform::Image shown = frame();
+    for (platform::GameObject* icon : unused) icon->SetActive(false);
+    const platform::Image hidden = frame();
+    for (platform::GameObject* icon : unused) icon->SetActive(true);
+    ASSERT_EQ(shown.width, hidden.width);
+    int changed = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const glm::u8vec4 a = shown.At(x, y), b = hidden.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++changed;
+        }
+    EXPECT_EQ(changed, 0) << "pixels drawn by objective lines no quest has";
 }
 
 struct AwayCase {
