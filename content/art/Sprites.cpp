@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarnhold::content::art {
 namespace {
@@ -343,16 +344,46 @@ constexpr OutfitLook kOutfitLooks[] = {
 
 void DrawPiece(Canvas& c, std::string_view name, glm::u8vec4 col) {
     auto starts = [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; };
-    if (name == "Hat Bare") {
+    const glm::u8vec4 shade{glm::u8vec3(col) / glm::u8vec3(2), 255};
+    // A dome (the top of a cap or a helmet) over the line y = base.
+    auto dome = [&](float base, float radius, glm::u8vec4 colour) {
+        std::vector<glm::vec2> points;
+        for (int i = 0; i <= 12; ++i) {
+            const float a = glm::pi<float>() * static_cast<float>(i) / 12.0f;
+            points.emplace_back(64.0f - std::cos(a) * radius, base - std::sin(a) * radius);
+        }
+        c.PolygonOf(points, colour);
+    };
+    if (name.ends_with(" None")) {
+        // Nothing worn there: a crossed-out ring rather than a garment in a stand-in colour.
+        const glm::u8vec4 grey{150, 155, 170, 255};
+        c.Ring({64, 64}, 30, 6, grey);
+        c.Line({43, 85}, {85, 43}, 6, grey);
+    } else if (name == "Hat Bare") {
         c.Circle({64, 70}, 34, kSpriteSkin);
         c.Line({40, 96}, {88, 96}, 3, {120, 120, 130, 255});
+    } else if (name == "Hat Cap") {
+        dome(84, 34, col);
+        c.Box({60, 78}, {114, 90}, 5, shade);
+    } else if (name == "Hat Crown") {
+        c.Polygon({{28, 96}, {28, 46}, {46, 70}, {64, 36}, {82, 70}, {100, 46}, {100, 96}}, col);
+        c.Circle({64, 84}, 7, {220, 40, 50, 255});
+    } else if (name == "Hat Wizard") {
+        c.Polygon({{64, 14}, {92, 86}, {36, 86}}, col);
+        c.Box({16, 84}, {112, 96}, 6, col);
+        c.Circle({64, 16}, 6, {255, 210, 64, 255});
+    } else if (name == "Hat Helmet") {
+        dome(90, 36, col);
+        c.Box({58, 40}, {70, 90}, 3, {217, 38, 38, 255});
     } else if (starts("Hat")) {
         c.Box({22, 78}, {106, 92}, 6, col);
         c.Polygon({{38, 80}, {46, 34}, {82, 34}, {90, 80}}, col);
         c.Box({38, 64}, {90, 72}, 2, kInk);
     } else if (starts("Hair")) {
+        // Long hair falls below the chin; short hair stops at the ears.
         c.Circle({64, 60}, 34, col);
-        c.Box({30, 60}, {98, 104}, 14, col);
+        if (name == "Hair Long") c.Box({26, 60}, {102, 118}, 14, col);
+        else c.Box({32, 56}, {96, 80}, 10, col);
         c.Circle({64, 74}, 22, kSpriteSkin);
     } else if (starts("Brows")) {
         c.Line({28, 60}, {56, name == "Brows Bushy" ? 52.0f : 60.0f}, name == "Brows Bushy" ? 12.0f : 7.0f, col);

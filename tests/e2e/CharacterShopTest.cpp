@@ -179,5 +179,50 @@ TEST_F(CharacterShopTest, TheShopOpenedRightAfterStartShowsEveryPicture) {
     EXPECT_GE(pictures, 13) << "three commanders and at least one outfit on each of the nine outfit tabs";
 }
 
+// On the tabs whose outfits differ in form (a cap, a crown, a wizard's hat; no glasses, round ones,
+// shades; short hair, long hair), each picture has an outline of its own: a colour alone would
+// show a crown as a yellow top hat, or "no back pack" as a blue bag. Gloves, tunics and trousers
+// differ in their stuff and may share an outline.
+TEST_F(CharacterShopTest, OutfitsOfDifferentFormsShowDifferentOutlines) {
+    ASSERT_NO_FATAL_FAILURE(StartFreshGame(platform::DisplayMode::Offscreen));
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    // What a picture draws over its frame's dark face.
+    auto outline = [](const platform::Image& picture) {
+        std::vector<bool> drawn;
+        for (int y = 14; y < picture.height - 14; ++y)
+            for (int x = 14; x < picture.width - 14; ++x) {
+                const glm::u8vec4 p = picture.At(x, y);
+                drawn.push_back(std::abs(p.r - 60) + std::abs(p.g - 70) + std::abs(p.b - 100) > 40);
+            }
+        return drawn;
+    };
+    for (const char* tab : {"HatTab", "HairTab", "EyeBrowsTab", "GlassesTab", "ShoesTab", "BackPackTab"}) {
+        ASSERT_NO_FATAL_FAILURE(Press(tab));
+        session->StepFrames(3);
+        session->Renderer().Render();
+        platform::GameObject* page = app::FindNamedObject(session->Engine(), std::string(tab) + "Panel");
+        ASSERT_TRUE(page && page->IsActiveInHierarchy()) << tab;
+        std::vector<std::pair<std::string, std::vector<bool>>> outlines;
+        for (platform::Transform* element : page->GetTransform().Find("List")->Children()) {
+            if (!element->GetGameObject().IsActiveSelf()) continue;
+            auto* icon = element->Find("Icon")->GetGameObject().GetComponent<platform::UiImage>();
+            const platform::ImagePtr& picture = icon->GetSprite().image;
+            ASSERT_TRUE(picture && picture->IsPainted()) << tab;
+            outlines.emplace_back(element->GetGameObject().GetName(), outline(*picture));
+        }
+        ASSERT_GE(outlines.size(), 2u) << tab;
+        for (std::size_t i = 0; i < outlines.size(); ++i)
+            for (std::size_t j = i + 1; j < outlines.size(); ++j) {
+                const std::vector<bool>& a = outlines[i].second;
+                const std::vector<bool>& b = outlines[j].second;
+                ASSERT_EQ(a.size(), b.size());
+                int differ = 0;
+                for (std::size_t k = 0; k < a.size(); ++k) differ += a[k] != b[k];
+                EXPECT_GT(differ, 200) << tab << ": " << outlines[i].first << " and " << outlines[j].first
+                                       << " show the same outline";
+            }
+    }
+}
+
 }  // namespace
 }  // namespace tarnhold::e2e
