@@ -16,7 +16,31 @@ struct Asks {
     const platform::Engine* engine = nullptr;
     std::uint64_t frame = 0;
     UnitRoom::Counts wanted;  // what the lists held before the frame's first ask, plus every ask
+    UnitRoom::Counts made;    // the room the frame's asks have made so far
 };
+
+bool Exceeds(const UnitRoom::Counts& wanted, const UnitRoom::Counts& made) {
+    if (wanted.engine.objects > made.engine.objects || wanted.engine.handles > made.engine.handles ||
+        wanted.colliders > made.colliders || wanted.subscribers.size() > made.subscribers.size())
+        return true;
+    for (int list = 0; list < 3; ++list)
+        if (wanted.engine.lists[list] > made.engine.lists[list]) return true;
+    for (std::size_t i = 0; i < wanted.subscribers.size(); ++i)
+        if (wanted.subscribers[i] > made.subscribers[i]) return true;
+    return false;
+}
+
+// A battle of many towers asks once per tower: room half again as large as asked spares copying
+// every list at each ask.
+UnitRoom::Counts WithMargin(UnitRoom::Counts counts) {
+    auto grow = [](std::size_t& n) { n += n / 2; };
+    grow(counts.engine.objects);
+    grow(counts.engine.handles);
+    for (std::size_t& n : counts.engine.lists) grow(n);
+    grow(counts.colliders);
+    for (std::size_t& n : counts.subscribers) grow(n);
+    return counts;
+}
 
 Asks& CurrentAsks() {
     static Asks asks;
@@ -47,6 +71,7 @@ void UnitRoom::Ask(const Counts& before, const Counts& after, int units) {
         asks.engine = &engine;
         asks.frame = frame;
         asks.wanted = before;
+        asks.made = {};
     }
     const std::size_t n = std::size_t(units);
     Counts& wanted = asks.wanted;
@@ -61,13 +86,16 @@ void UnitRoom::Ask(const Counts& before, const Counts& after, int units) {
         wanted.subscribers[i] += Grown(was, after.subscribers[i]) * n;
     }
 
-    engine.Reserve(wanted.engine);
+    if (!Exceeds(wanted, asks.made)) return;
+    asks.made = WithMargin(wanted);
+    const Counts& made = asks.made;
+    engine.Reserve(made.engine);
     if (platform::PhysicsWorld* physics = engine.FindService<platform::PhysicsWorld>())
-        physics->ReserveColliders(wanted.colliders);
+        physics->ReserveColliders(made.colliders);
     if (GameplayEvents* hub = GameplayEvents::Instance().Get()) {
         const auto catalogue = GameplayEvents::Catalogue();
-        for (std::size_t i = 0; i < std::min(catalogue.size(), wanted.subscribers.size()); ++i)
-            (hub->*catalogue[i].notification).Reserve(wanted.subscribers[i]);
+        for (std::size_t i = 0; i < std::min(catalogue.size(), made.subscribers.size()); ++i)
+            (hub->*catalogue[i].notification).Reserve(made.subscribers[i]);
     }
 }
 
