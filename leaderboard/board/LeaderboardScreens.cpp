@@ -22,7 +22,8 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kDark{0.12f, 0.14f, 0.2f, 1.0f};
 constexpr glm::vec4 kWarning{0.85f, 0.2f, 0.15f, 1.0f};
 constexpr float kRowHeight = 84.0f;
-constexpr float kRowWidth = 900.0f;
+// The card is 980 wide; a row keeps clear of its frame on both sides.
+constexpr float kRowWidth = 860.0f;
 
 RectTransform& Rect(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
                     glm::vec2 size) {
@@ -72,9 +73,9 @@ void BuildRow(platform::GameObject& root, const LeaderboardArt& art) {
     };
     row.userRank = label("Rank", 24.0f, 120.0f, platform::TextAnchor::MiddleLeft);
     row.genderIcon = Image(Rect("Gender", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {150.0f, 0.0f}, {60.0f, 60.0f}), art.female);
-    row.userName = label("Name", 230.0f, 420.0f, platform::TextAnchor::MiddleLeft);
-    row.userScoreIcon = Image(Rect("ScoreIcon", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {660.0f, 0.0f}, {56.0f, 56.0f}), art.noFirstRankScore);
-    row.userScore = label("Score", 730.0f, 150.0f, platform::TextAnchor::MiddleRight);
+    row.userName = label("Name", 230.0f, 380.0f, platform::TextAnchor::MiddleLeft);
+    row.userScoreIcon = Image(Rect("ScoreIcon", t, {0.0f, 0.5f}, {0.0f, 0.5f}, {620.0f, 0.0f}, {56.0f, 56.0f}), art.noFirstRankScore);
+    row.userScore = label("Score", 690.0f, 150.0f, platform::TextAnchor::MiddleRight);
     row.userRowSprite = art.userRow;
     row.nonUserRowSprite = art.nonUserRow;
     row.firstRankScoreSprite = art.firstRankScore;

@@ -2,7 +2,9 @@
 // panel's checks, and the player's row after two won battles.
 #include "GameFixture.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/web/LeaderboardClient.h"
 
 namespace tarnhold::e2e {
@@ -68,6 +70,24 @@ TEST_F(LeaderboardJourneyTest, AProfileAndTwoWinsPutThePlayersHighlightedRowAtSc
     const Json rows = Dump()["leaderboard"];
     ASSERT_EQ(rows.size(), 1u) << rows;
     EXPECT_EQ(rows[0], (Json{{"rank", "1"}, {"name", "Mia"}, {"score", "2"}, {"isUser", true}}));
+
+    // The highlighted row lies on the card's face, clear of its frame (the same margin the result
+    // cards keep for their buttons).
+    const platform::GameObject* list = app::FindNamedObject(session->Engine(), "LeaderboardRows");
+    ASSERT_NE(list, nullptr);
+    const platform::UiRect card =
+        list->GetTransform().GetParent()->GetGameObject().GetComponent<platform::RectTransform>()->GetScreenRect();
+    const float frame = card.Size().x * 0.045f;
+    int shown = 0;
+    for (const platform::Transform* row : list->GetTransform().Children()) {
+        if (!row->GetGameObject().IsActiveInHierarchy()) continue;
+        ++shown;
+        const platform::UiRect r = row->GetGameObject().GetComponent<platform::RectTransform>()->GetScreenRect();
+        EXPECT_GE(r.min.x, card.min.x + frame) << "the row reaches into the card's frame on the left";
+        EXPECT_LE(r.max.x, card.max.x - frame) << "the row reaches into the card's frame on the right";
+        EXPECT_GE(r.min.y, card.min.y + frame);
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(LeaderboardJourneyTest, WithoutALeaderboardTheButtonIsHidden) {
