@@ -78,6 +78,34 @@ TEST_F(EngineTest, BuildDefersAwakeUntilFieldsAreSet) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown template 'Missing'"));
 }
 
+// A build opened from an Awake of another build's object (a unit's part made when the unit wakes)
+// wakes its own objects when it closes, inside the outer walk; the builds after both still wake
+// each of their objects once.
+TEST_F(EngineTest, ABuildInsideAnAwakeWakesItsOwnObjectsAndLaterBuildsWakeAllOfTheirs) {
+    struct BuildsInAwake : Component {
+        void Awake() override {
+            Record("outer", "Awake");
+            Instantiate(Template{"Inner"});
+        }
+    };
+    engine->Templates().Register("Inner", [](GameObject& root) { root.AddComponent<Recorder>("inner"); });
+    engine->Templates().Register("Outer", [](GameObject& root) {
+        root.AddComponent<BuildsInAwake>();
+        GameObject::Create("child", root.GetTransform()).AddComponent<Recorder>("outerChild");
+    });
+    engine->Templates().Register("Pair", [](GameObject& root) {
+        root.AddComponent<Recorder>("first");
+        GameObject::Create("second", root.GetTransform()).AddComponent<Recorder>("second");
+    });
+    ASSERT_NE(Instantiate(Template{"Outer"}), nullptr);
+    EXPECT_EQ(calls, (Calls{"outer.Awake", "inner.Awake", "inner.OnEnable", "outerChild.Awake", "outerChild.OnEnable"}));
+    for (int round = 0; round < 3; ++round) {
+        calls.clear();
+        ASSERT_NE(Instantiate(Template{"Pair"}), nullptr);
+        EXPECT_EQ(calls, (Calls{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"})) << round;
+    }
+}
+
 TEST_F(EngineTest, ObjectsCreatedDuringUpdateStartNextPassAndUpdateNextFrame) {
     struct Spawner : Component {
         bool done = false;
