@@ -40,7 +40,7 @@ Handle ObjectTable::Add(Object& object) {
 }
 
 void ObjectTable::Reserve(std::size_t live) {
-    // Slot 0 is never used; dead slots wait in the free list until the end of their frame.
+    // Slot 0 is never used; the free list may come to hold every other slot.
     m_slots.reserve(live + 1);
     m_free.reserve(std::max(live + 1, m_slots.capacity()));
 }
