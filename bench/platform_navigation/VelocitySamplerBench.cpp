@@ -63,21 +63,6 @@ std::vector<Scene> Jams() {
     return scenes;
 }
 
-dtObstacleAvoidanceParams DefaultQuality() {
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.5f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = 7;
-    p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
-    return p;
-}
-
 void Report(benchmark::State& state, std::size_t scenes) {
     state.counters["per_sample"] = benchmark::Counter(double(state.iterations()) * double(scenes),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -86,7 +71,6 @@ void Report(benchmark::State& state, std::size_t scenes) {
 void BM_VelocitySamplingOurs(benchmark::State& state) {
     const std::vector<Scene> scenes = Jams();
     VelocitySampler sampler;
-    sampler.SetQuality(2, DefaultQuality());
     for (auto _ : state) {
         for (const Scene& s : scenes) {
             sampler.Begin(s.pos, kRadius, s.vel, s.dvel);
@@ -102,7 +86,7 @@ void BM_VelocitySamplingOurs(benchmark::State& state) {
 
 void BM_VelocitySamplingLibrary(benchmark::State& state) {
     const std::vector<Scene> scenes = Jams();
-    const dtObstacleAvoidanceParams params = DefaultQuality();
+    const dtObstacleAvoidanceParams params = VelocitySampler::DefaultQuality(2);
     dtObstacleAvoidanceQuery* query = dtAllocObstacleAvoidanceQuery();
     if (!query || !query->init(6, 8)) {
         dtFreeObstacleAvoidanceQuery(query);

@@ -10,7 +10,6 @@
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
-#include "DetourObstacleAvoidance.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -382,19 +381,7 @@ bool NavigationWorld::BuildCrowd(int capacity) {
         Log::Error("Navigation: could not set up a crowd of {} agents", capacity);
         return false;
     }
-    // Avoidance qualities 0..3, from few velocity samples to many. The default (2) refines its
-    // best sample once: the sampling of the walkers jammed behind a melee is most of a large
-    // battle's cost, and a third round hardly kept their bodies further apart.
-    const unsigned char divs[] = {5, 5, 7, 7}, rings[] = {2, 2, 2, 3}, depth[] = {1, 2, 2, 3};
-    if (!m_sampler) m_sampler = std::make_unique<VelocitySampler>();
-    for (int q = 0; q < VelocitySampler::kQualities; ++q) {
-        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = divs[q];
-        p.adaptiveRings = rings[q];
-        p.adaptiveDepth = depth[q];
-        m_sampler->SetQuality(q, p);
-    }
+    if (!m_sampler) m_sampler = std::make_unique<VelocitySampler>();  // its qualities: DefaultQuality
     m_crowd = std::move(crowd);
     m_crowdCapacity = capacity;
     m_slotOfCrowdIndex.assign(std::size_t(capacity), kNoSlotIndex);

@@ -18,6 +18,31 @@ constexpr float kTouch = 0.01f;     // an agent this close to a wall stands on i
 
 }  // namespace
 
+dtObstacleAvoidanceParams VelocitySampler::DefaultQuality(int quality) {
+    // The crowd library's weights, centred half way to the desired velocity. The default quality
+    // (2) refines its best candidate once: the sampling of the walkers jammed behind a melee is
+    // most of a large battle's navigation, and a third round hardly kept their bodies further apart.
+    constexpr unsigned char divisions[kQualities] = {5, 5, 7, 7}, rings[kQualities] = {2, 2, 2, 3},
+                            depth[kQualities] = {1, 2, 2, 3};
+    const int q = std::clamp(quality, 0, kQualities - 1);
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.5f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = divisions[q];
+    p.adaptiveRings = rings[q];
+    p.adaptiveDepth = depth[q];
+    return p;
+}
+
+VelocitySampler::VelocitySampler() {
+    for (int q = 0; q < kQualities; ++q) SetQuality(q, DefaultQuality(q));
+}
+
 void VelocitySampler::SetQuality(int quality, const dtObstacleAvoidanceParams& params) {
     if (quality < 0 || quality >= kQualities) return;
     Quality& q = m_qualities[quality];

@@ -24,6 +24,10 @@ public:
     static constexpr int kMaxSegments = 8;   // walls beyond these are ignored, as the library's query did
     static constexpr int kQualities = 4;
 
+    /// The crowd's settings of an avoidance quality (0..kQualities-1, from few candidates to many),
+    /// in the crowd library's terms; a sampler starts with these.
+    static dtObstacleAvoidanceParams DefaultQuality(int quality);
+    VelocitySampler();
     /// Sampling settings of one avoidance quality (0..kQualities-1); divisions and rings are
     /// clamped to 1..kMaxDivisions and 1..kMaxRings, depth to 1..8.
     void SetQuality(int quality, const dtObstacleAvoidanceParams& params);

@@ -24,14 +24,7 @@ struct Quality {
 class VelocitySamplerScenes : public ::testing::TestWithParam<Quality> {};
 
 dtObstacleAvoidanceParams ParamsOf(const Quality& q) {
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.5f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
+    dtObstacleAvoidanceParams p = VelocitySampler::DefaultQuality(2);
     p.adaptiveDivs = q.divisions;
     p.adaptiveRings = q.rings;
     p.adaptiveDepth = q.depth;
