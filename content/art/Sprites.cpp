@@ -415,7 +415,7 @@ void DrawPiece(Canvas& c, std::string_view name, glm::u8vec4 col) {
             c.Line({76, 38}, {92, 14}, 4, kSpriteWhite);
         } else {
             c.Box({28, 40}, {100, 108}, 14, col);
-            c.Box({28, 40}, {100, 62}, 10, {glm::u8vec3(col) / glm::u8vec3(2), 255});
+            c.Box({28, 40}, {100, 62}, 10, shade);
         }
     } else {
         // A character: a face under its helmet colour.
