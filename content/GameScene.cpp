@@ -18,6 +18,7 @@
 #include "battlefield/TileSavingSystem.h"
 #include "game/GameManager.h"
 #include "game/GameplayEvents.h"
+#include "kit/camera/QvFitCameraWidth.h"
 #include "levels/EnvironmentManager.h"
 #include "levels/LevelManager.h"
 #include "levels/Loading.h"
@@ -53,7 +54,7 @@ void BuildCamera() {
     camera.nearClipPlane = 0.5f;
     camera.farClipPlane = 200.0f;
     camera.backgroundColor = {0.53f, 0.78f, 0.95f, 1.0f};
-    object.AddComponent<FitCameraWidth>().referenceFieldOfView = camera.fieldOfView;
+    object.AddComponent<Quorvel::Camera::QvFitCameraWidth>().referenceFieldOfView = camera.fieldOfView;
     AddCameraSettings(object);
 
     auto& light = GameObject::Create("Directional Light");

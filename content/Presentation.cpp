@@ -107,22 +107,7 @@ void UnitPose::LateUpdate() {
 
 }  // namespace tarnhold::content
 
-#include "platform/render/Camera.h"
-
 namespace tarnhold::content {
-
-float FittedFieldOfView(float referenceFieldOfView, float referenceAspect, float aspect) {
-    const float reference = std::clamp(referenceFieldOfView, 1.0f, 179.0f);
-    // A screen with no size yet (or a broken reference) keeps the reference view.
-    if (!(aspect > 0.0f) || !(referenceAspect > 0.0f) || aspect >= referenceAspect) return reference;
-    const float halfWidth = std::tan(glm::radians(reference) * 0.5f) * referenceAspect;
-    return std::clamp(glm::degrees(2.0f * std::atan(halfWidth / aspect)), 1.0f, 179.0f);
-}
-
-void FitCameraWidth::Update() {
-    if (auto* camera = GetGameObject().GetComponent<platform::Camera>())
-        camera->fieldOfView = FittedFieldOfView(referenceFieldOfView, referenceAspect, camera->Aspect());
-}
 
 void OutlinedText::Populate(platform::UiDrawList& list, const platform::UiPlacement& placement, glm::vec4 colour,
                             platform::UiDrawContext& context) {

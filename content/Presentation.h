@@ -83,22 +83,6 @@ public:
 
 namespace tarnhold::content {
 
-/// Keeps the camera's horizontal view whatever the screen's aspect: on a screen taller than the
-/// reference (9:19.5 against 9:16) the vertical field of view widens so both bases still fit
-/// from edge to edge.
-class FitCameraWidth final : public platform::Component {
-public:
-    /// Vertical field of view, degrees, at the reference aspect.
-    float referenceFieldOfView = 50.0f;
-    /// Width over height of the reference screen.
-    float referenceAspect = 9.0f / 16.0f;
-    void Update() override;
-};
-
-/// The vertical field of view (degrees) that shows, at `aspect`, the width the reference shows:
-/// the reference's own for screens as wide or wider; never outside 1..179.
-float FittedFieldOfView(float referenceFieldOfView, float referenceAspect, float aspect);
-
 /// A label with a dark rim all round its glyphs, so that it reads over snow, sand and grass
 /// alike. It is a Text like any other to the components that write it (their text and alpha go
 /// to the rim as well).

@@ -1,5 +1,6 @@
 #include "sample/play/SampleLevel.h"
 
+#include "kit/camera/QvFitCameraWidth.h"
 #include "kit/effects/QvHitTextLauncher.h"
 #include "kit/input/QvPointerControllers.h"
 #include "kit/movement/QvSpawning.h"
@@ -57,6 +58,8 @@ platform::GameObject& BuildCameraAndLight() {
     camera.nearClipPlane = 0.5f;
     camera.farClipPlane = 100.0f;
     camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
+    // A taller phone sees more of the lane's length, never less of its width (the turrets).
+    object.AddComponent<Quorvel::Camera::QvFitCameraWidth>().referenceFieldOfView = camera.fieldOfView;
 
     auto& light = GameObject::Create("Directional Light");
     light.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});

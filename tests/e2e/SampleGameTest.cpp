@@ -11,10 +11,14 @@
 #include "kit/flow/QvLoading.h"
 #include "leaderboard/service/SqliteLeaderboardStore.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiImage.h"
 #include "sample/SampleGame.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <array>
@@ -87,6 +91,46 @@ TEST(SampleGame, StartsWithTheSplashThenTheLoadingBarThenTheHomeScreen) {
     session.Stop();
     std::filesystem::remove_all(folder);
 }
+
+// The level's lane from side to side, its two turrets included, on a 9:16 and on a taller 9:19.5
+// phone: a taller screen shows more of the lane's length, never less of its width.
+class SampleScreenShape : public ::testing::TestWithParam<int> {};
+
+TEST_P(SampleScreenShape, TheLevelShowsBothTurretsWhole) {
+    const std::filesystem::path folder = FreshFolder("shape" + std::to_string(GetParam()));
+    app::SessionConfig config;
+    config.dataFolder = folder / "data";
+    config.content = app::SampleGameContent();
+    config.leaderboard = app::LeaderboardMode::Off;
+    config.width = 540;
+    config.height = GetParam();
+    app::GameSession session(config);
+    std::string error;
+    ASSERT_TRUE(session.Start(&error)) << error;
+    ASSERT_TRUE(session.StepUntilInteractive()) << "the home screen never offered a control";
+    session.StepFrames(2);
+    const platform::Camera* camera = platform::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (const char* name : {"Turret 1", "Turret 2"}) {
+        const platform::GameObject* turret = app::FindNamedObject(session.Engine(), name);
+        ASSERT_NE(turret, nullptr) << name;
+        // The turret's round base, 0.55 in radius and 0.7 tall: its rim at the ground and at the top.
+        for (int step = 0; step < 8; ++step) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(step) / 8.0f;
+            for (float height : {0.0f, 0.7f}) {
+                const glm::vec3 rim{std::cos(angle) * 0.55f, height, std::sin(angle) * 0.55f};
+                const glm::vec3 at = camera->WorldToScreenPoint(turret->GetTransform().TransformPoint(rim));
+                EXPECT_GE(at.x, 0.0f) << name << " leaves the screen on the left at 540x" << GetParam();
+                EXPECT_LE(at.x, 540.0f) << name << " leaves the screen on the right at 540x" << GetParam();
+            }
+        }
+    }
+    session.Stop();
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SampleScreenShape, ::testing::Values(960, 1170),
+                         [](const ::testing::TestParamInfo<int>& info) { return "540x" + std::to_string(info.param); });
 
 // The program plays `steps` on a fresh data folder; the report says what each step did.
 ProgramRun PlayScenario(const std::filesystem::path& folder, const Json& steps) {

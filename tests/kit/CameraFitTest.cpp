@@ -1,11 +1,11 @@
-#include "content/Presentation.h"
+#include "kit/camera/QvFitCameraWidth.h"
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace tarnhold::content {
+namespace Quorvel::Camera {
 namespace {
 
 // Half the width the camera shows at unit distance.
@@ -38,4 +38,4 @@ TEST(FittedFieldOfView, DegenerateScreensKeepAUsableView) {
 }
 
 }  // namespace
-}  // namespace tarnhold::content
+}  // namespace Quorvel::Camera
