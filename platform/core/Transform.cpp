@@ -49,7 +49,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 }
 
 glm::vec3 Transform::GetPosition() const {
-    return m_parent ? glm::vec3(m_parent->LocalToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
@@ -100,12 +100,19 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     }
 }
 
+// Points go through the chain one level at a time (scale, rotate, move, then the parent's), which is
+// what the matrix product does, without building a matrix per level and inverting it: units read
+// and write the place of their inner parts every frame.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+    glm::vec3 point = local;
+    for (const Transform* t = this; t; t = t->m_parent)
+        point = t->m_localPosition + t->m_localRotation * (t->m_localScale * point);
+    return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const glm::vec3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    return (glm::inverse(m_localRotation) * (inParent - m_localPosition)) / m_localScale;
 }
 
 Transform& Transform::Root() {

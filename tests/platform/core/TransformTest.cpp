@@ -32,6 +32,31 @@ TEST(TransformTest, WorldAndLocalThroughParents) {
     ExpectNear(child.GetTransform().GetLossyScale(), {2, 2, 2});
 }
 
+TEST(TransformTest, PointsThroughAChainMatchItsMatrix) {
+    // Non-uniform scales under rotated parents: the per-level path must agree with the matrix the
+    // renderer draws with, both ways.
+    Engine engine;
+    auto& root = GameObject::Create("root");
+    root.GetTransform().SetLocalPosition({3, -1, 7});
+    root.GetTransform().SetLocalEulerAngles({10, 35, -20});
+    root.GetTransform().SetLocalScale({2, 0.5f, 3});
+    auto& middle = GameObject::Create("middle", root.GetTransform());
+    middle.GetTransform().SetLocalPosition({-1, 2, 0.5f});
+    middle.GetTransform().SetLocalEulerAngles({0, -70, 45});
+    middle.GetTransform().SetLocalScale({1, 4, 0.25f});
+    auto& leaf = GameObject::Create("leaf", middle.GetTransform());
+    leaf.GetTransform().SetLocalPosition({0.5f, 0.25f, -2});
+    const Transform& t = leaf.GetTransform();
+    for (glm::vec3 p : {glm::vec3(0), glm::vec3(1, 2, 3), glm::vec3(-4, 0.5f, 9)}) {
+        const glm::vec3 world(t.LocalToWorldMatrix() * glm::vec4(p, 1.0f));
+        ExpectNear(t.TransformPoint(p), world);
+        ExpectNear(t.InverseTransformPoint(world), p);
+    }
+    ExpectNear(t.GetPosition(), glm::vec3(middle.GetTransform().LocalToWorldMatrix() * glm::vec4(0.5f, 0.25f, -2, 1)));
+    leaf.GetTransform().SetPosition({1, 1, 1});
+    ExpectNear(leaf.GetTransform().GetPosition(), {1, 1, 1});
+}
+
 TEST(TransformTest, EulerLookAtAndRotate) {
     Engine engine;
     auto& t = GameObject::Create("t").GetTransform();
