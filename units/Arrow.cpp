@@ -18,6 +18,19 @@ namespace tarnhold {
 glm::quat LookRotation(const glm::vec3& direction) {
     const float length = glm::length(direction);
     if (!(length > 1e-5f)) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (direction.y == 0.0f) {
+        // A level direction is a turn about the vertical alone: half-angle formulas give the same
+        // quaternion as the look matrix below (same sign too), without building and converting one.
+        // Every unit on the move turns this way every frame.
+        const float cosine = direction.z / length;  // of the heading, measured from +Z toward +X
+        const float sine = direction.x / length;
+        if (cosine >= 0.0f) {
+            const float w = std::sqrt((1.0f + cosine) * 0.5f);
+            return glm::quat(w, 0.0f, sine / (2.0f * w), 0.0f);
+        }
+        const float y = std::sqrt((1.0f - cosine) * 0.5f);
+        return glm::quat(sine / (2.0f * y), 0.0f, y, 0.0f);
+    }
     const glm::vec3 forward = direction / length;
     glm::vec3 up(0.0f, 1.0f, 0.0f);
     if (std::abs(glm::dot(forward, up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);

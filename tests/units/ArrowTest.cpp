@@ -10,6 +10,10 @@
 #include "units/Arrow.h"
 #include "units/ArrowSpawner.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
 namespace tarnhold::testing {
 namespace {
 
@@ -166,6 +170,26 @@ TEST_F(ArrowTest, CoinsArePaidWhenTheArcherShootsEvenIfTheArrowLandsOnADeadTarge
     ASSERT_TRUE(StepUntil([&] { return !flying; }, 3.0f));
     EXPECT_EQ(victim.Health(), 0.0f);
     EXPECT_EQ(GameManager::InLevelCash, 11) << "a landing earns nothing more";
+}
+
+TEST(LookRotationTest, LevelDirectionsTurnAsTheLookMatrixDoes) {
+    // Level directions take a shortcut; it must give the look matrix's quaternion, sign included,
+    // all the way round (both branches of the shortcut, and the directions straight behind).
+    for (int step = 0; step < 72; ++step) {
+        const float angle = glm::radians(5.0f * static_cast<float>(step) + 0.3f);
+        for (float length : {0.2f, 1.0f, 7.5f}) {
+            const glm::vec3 direction(std::sin(angle) * length, 0.0f, std::cos(angle) * length);
+            const glm::quat expected = glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
+            const glm::quat got = LookRotation(direction);
+            EXPECT_NEAR(got.w, expected.w, 1e-5f) << step;
+            EXPECT_NEAR(got.x, expected.x, 1e-5f) << step;
+            EXPECT_NEAR(got.y, expected.y, 1e-5f) << step;
+            EXPECT_NEAR(got.z, expected.z, 1e-5f) << step;
+        }
+    }
+    const glm::quat back = LookRotation({0.0f, 0.0f, -2.0f});
+    EXPECT_NEAR(std::abs(back.y), 1.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(back * glm::vec3(0, 0, 1) - glm::vec3(0, 0, -1)), 0.0f, 1e-6f);
 }
 
 }  // namespace
