@@ -7,6 +7,7 @@
 #include "game/GameplayEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -151,6 +152,21 @@ void Agent::FixedUpdate() {
     }
 }
 
+void Agent::PrefetchFor(platform::FrameCall call) const {
+    if (call != platform::FrameCall::FixedUpdate || !_localAwareness) return;
+    // A fighting unit reads its target's health and place every step, and the target lives anywhere
+    // in memory: thousands of such reads, each waiting for the one before, were a good share of a
+    // big battle's step.
+    if (const platform::ObjectTable* table = platform::ObjectTable::Current())
+        table->PrefetchSlot(_agentDestination.GetHandle());
+    if (_targetSeen) {
+        platform::Prefetch(_targetSeen);
+        platform::Prefetch(&_targetSeen->_health);
+        platform::Prefetch(_targetPoseSeen);
+    }
+    platform::Prefetch(&GetGameObject().GetTransform());
+}
+
 void Agent::LateUpdate() {
     const AnimationsManager* animations = animationManager.Get();
     if (!animations) return;
@@ -268,6 +284,8 @@ void Agent::Retarget(Agent* target) {
     // pause between attacks each physics step and a unit at a tower would ignore its fire rate.
     const bool changed = _agentDestination.GetHandle() != (target ? target->GetHandle() : platform::Handle{});
     _agentDestination = target;
+    _targetSeen = target;
+    _targetPoseSeen = target ? &target->GetTransform() : nullptr;
     if (!changed) return;
     if (_health > 0) RequestIdle();
     SetStopped(true);

@@ -183,6 +183,7 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    void PrefetchFor(platform::FrameCall call) const override;
 
 private:
     platform::Routine HitRoutine();
@@ -201,6 +202,10 @@ private:
     platform::Ref<Base> _agentBase;
     platform::Ref<Tower> _towerDestination;
     platform::Ref<Agent> _agentDestination;
+    /// Where the target unit and its transform were when it was chosen: addresses to prefetch, never
+    /// read through (the Ref above says whether the target still exists).
+    const Agent* _targetSeen = nullptr;
+    const platform::Transform* _targetPoseSeen = nullptr;
     platform::Ref<platform::GameObject> _currentDestination;
     bool _isTowerDestination = false;
     bool _isAgentDestination = false;

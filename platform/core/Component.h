@@ -35,6 +35,9 @@ class GameObject;
 class Transform;
 class Collider;
 
+/// The per-frame calls, for PrefetchFor.
+enum class FrameCall : std::uint8_t { FixedUpdate, Update, LateUpdate };
+
 class Component : public Object {
 public:
     Component() = default;
@@ -66,6 +69,10 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    /// Called a few components ahead of `call` in the same walk. An override only asks for the
+    /// memory that call is going to read (Prefetch), such as another object's, and changes nothing:
+    /// the walk then reaches it with the lines already on their way instead of waiting for each.
+    virtual void PrefetchFor(FrameCall /*call*/) const {}
 
     // --- Routines ---
     /// Starts a routine owned by this component; it runs at once up to its first wait.

@@ -71,13 +71,19 @@ void Engine::ComponentList::Compact(int list) {
 }
 
 template <class F>
-void Engine::ComponentList::Walk(F&& f) {
+void Engine::ComponentList::Walk(FrameCall call, F&& f) {
     if (m_dirty && m_walking == 0) Compact(m_list);
     ++m_walking;
     // Items added during the walk are appended and wait for the next walk.
     const std::size_t count = m_items.size();
+    // Half-way to an item, its own lines (asked for at kPrefetchAhead) are in: it may ask for what
+    // its call will read elsewhere.
+    constexpr std::size_t kHintAhead = kPrefetchAhead / 2;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kPrefetchAhead < count) Prefetch(m_items[i + kPrefetchAhead]);
+        if (i + kHintAhead < count)
+            if (const Component* next = m_items[i + kHintAhead]; next && (next->m_overrides & detail::kPrefetchFor))
+                next->PrefetchFor(call);
         Component* c = m_items[i];
         if (c && c->m_started) f(*c);
     }
@@ -570,7 +576,8 @@ void Engine::FixedStep() {
     m_time.inFixedStep = true;
     m_time.fixedTime += m_time.fixedDeltaTime;
     StartPass();
-    m_lists[kListFixed].Walk([](Component& c) { TARNHOLD_SAFE(c, "FixedUpdate", c.FixedUpdate()); });
+    m_lists[kListFixed].Walk(FrameCall::FixedUpdate,
+                             [](Component& c) { TARNHOLD_SAFE(c, "FixedUpdate", c.FixedUpdate()); });
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i]->OnFixedStep(m_time.fixedDeltaTime);
     RunRoutines(detail::WaitKind::FixedStep);
     m_time.inFixedStep = false;
@@ -602,13 +609,14 @@ void Engine::Step(float realDeltaSeconds) {
     if (m_time.fixedAccumulator < 0.0) m_time.fixedAccumulator = 0.0;
 
     StartPass();
-    m_lists[kListUpdate].Walk([](Component& c) { TARNHOLD_SAFE(c, "Update", c.Update()); });
+    m_lists[kListUpdate].Walk(FrameCall::Update, [](Component& c) { TARNHOLD_SAFE(c, "Update", c.Update()); });
     RunRoutines(detail::WaitKind::NextFrame);
     RunInvokes();
     RunDelayedDestroys();
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i]->OnUpdate(m_time.deltaTime);
     StartPass();
-    m_lists[kListLate].Walk([](Component& c) { TARNHOLD_SAFE(c, "LateUpdate", c.LateUpdate()); });
+    m_lists[kListLate].Walk(FrameCall::LateUpdate,
+                            [](Component& c) { TARNHOLD_SAFE(c, "LateUpdate", c.LateUpdate()); });
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i]->OnLateUpdate();
     m_scenes->ProcessAsync();
     EndOfFrame();

@@ -203,7 +203,7 @@ private:
         void Add(Component& c, int list);
         void Remove(Component& c, int list);
         template <class F>
-        void Walk(F&& f);
+        void Walk(FrameCall call, F&& f);
         bool Empty() const { return m_items.empty(); }
         std::size_t Size() const { return m_items.size(); }
 

@@ -21,13 +21,15 @@ namespace platform {
 class Scene;
 
 namespace detail {
-enum OverrideBits : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+enum OverrideBits : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kPrefetchFor = 8 };
 template <class T>
 constexpr std::uint8_t OverrideMask() {
     std::uint8_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::PrefetchFor), void (Component::*)(FrameCall) const>)
+        mask |= kPrefetchFor;
     return mask;
 }
 }  // namespace detail

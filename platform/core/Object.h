@@ -5,6 +5,8 @@
 // moment the object is destroyed, while the memory itself is freed at the end of the frame; when the
 // slot is reused its generation moves on, so an old handle never revives.
 
+#include "platform/core/Prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -63,6 +65,10 @@ public:
         if (handle.generation == 0 || handle.index >= m_slots.size()) return nullptr;
         const Slot& slot = m_slots[handle.index];
         return (slot.generation == handle.generation && slot.alive) ? slot.object : nullptr;
+    }
+    /// Asks for the slot Resolve(handle) will read (see Prefetch.h).
+    void PrefetchSlot(Handle handle) const {
+        if (handle.index < m_slots.size()) Prefetch(&m_slots[handle.index]);
     }
     void MarkDead(Handle handle);
     /// Frees the slot for reuse; its generation moves on.
