@@ -122,19 +122,22 @@ bool SpatialGrid::RebuildIfWorthwhile() {
 }
 
 void SpatialGrid::Rebuild() {
-    // Which items go into cells, and the crowd's median cell to centre the packed region on (so a
-    // stray far-away item cannot stretch the region over empty kilometres).
-    struct Placed {
-        std::uint32_t id;
-        int x, z;
-    };
-    std::vector<Placed> placed;
+    // Which items go into cells. The scratch lists are members: a big battle rebuilds about every
+    // physics step.
+    std::vector<Placed>& placed = m_placed;
+    placed.clear();
     placed.reserve(m_size);
+    int minX = INT32_MAX, maxX = INT32_MIN, minZ = INT32_MAX, maxZ = INT32_MIN;
     for (std::uint32_t id = 0; id < m_items.size(); ++id) {
         const Item& item = m_items[id];
         if (!item.present || !item.bounds.IsFinite() || HalfSize(item.bounds) > 0.5f * m_cellSize) continue;
-        placed.push_back({id, CellCoord(0.5f * (item.bounds.min.x + item.bounds.max.x)),
-                          CellCoord(0.5f * (item.bounds.min.z + item.bounds.max.z))});
+        const Placed p{id, CellCoord(0.5f * (item.bounds.min.x + item.bounds.max.x)),
+                       CellCoord(0.5f * (item.bounds.min.z + item.bounds.max.z))};
+        placed.push_back(p);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
     }
     for (Item& item : m_items) item.where = Where::Nowhere;
     m_packed.clear();
@@ -143,29 +146,37 @@ void SpatialGrid::Rebuild() {
     m_width = m_depth = 0;
     m_maxHalfSize = 0.0f;
     if (!placed.empty()) {
-        std::vector<int> xs(placed.size()), zs(placed.size());
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            xs[i] = placed[i].x;
-            zs[i] = placed[i].z;
-        }
-        auto mid = static_cast<std::ptrdiff_t>(placed.size() / 2);
-        std::nth_element(xs.begin(), xs.begin() + mid, xs.end());
-        std::nth_element(zs.begin(), zs.begin() + mid, zs.end());
-        const std::int64_t half = kMaxCellsPerAxis / 2;
-        std::int64_t loX = std::int64_t(xs[static_cast<std::size_t>(mid)]) - half, hiX = loX + kMaxCellsPerAxis - 1;
-        std::int64_t loZ = std::int64_t(zs[static_cast<std::size_t>(mid)]) - half, hiZ = loZ + kMaxCellsPerAxis - 1;
-        std::int64_t minX = INT32_MAX, maxX = INT32_MIN, minZ = INT32_MAX, maxZ = INT32_MIN;
-        for (const Placed& p : placed)
-            if (p.x >= loX && p.x <= hiX && p.z >= loZ && p.z <= hiZ) {
-                minX = std::min<std::int64_t>(minX, p.x);
-                maxX = std::max<std::int64_t>(maxX, p.x);
-                minZ = std::min<std::int64_t>(minZ, p.z);
-                maxZ = std::max<std::int64_t>(maxZ, p.z);
+        if (std::int64_t(maxX) - minX >= kMaxCellsPerAxis || std::int64_t(maxZ) - minZ >= kMaxCellsPerAxis) {
+            // Too wide for the packed region: centre it on the crowd's median cell, so a stray
+            // far-away item cannot stretch it over empty kilometres.
+            std::vector<int> xs(placed.size()), zs(placed.size());
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                xs[i] = placed[i].x;
+                zs[i] = placed[i].z;
             }
-        m_originX = static_cast<int>(minX);
-        m_originZ = static_cast<int>(minZ);
-        m_width = static_cast<int>(maxX - minX + 1);
-        m_depth = static_cast<int>(maxZ - minZ + 1);
+            auto mid = static_cast<std::ptrdiff_t>(placed.size() / 2);
+            std::nth_element(xs.begin(), xs.begin() + mid, xs.end());
+            std::nth_element(zs.begin(), zs.begin() + mid, zs.end());
+            const std::int64_t half = kMaxCellsPerAxis / 2;
+            std::int64_t loX = std::int64_t(xs[static_cast<std::size_t>(mid)]) - half, hiX = loX + kMaxCellsPerAxis - 1;
+            std::int64_t loZ = std::int64_t(zs[static_cast<std::size_t>(mid)]) - half, hiZ = loZ + kMaxCellsPerAxis - 1;
+            std::int64_t lowX = INT32_MAX, highX = INT32_MIN, lowZ = INT32_MAX, highZ = INT32_MIN;
+            for (const Placed& p : placed)
+                if (p.x >= loX && p.x <= hiX && p.z >= loZ && p.z <= hiZ) {
+                    lowX = std::min<std::int64_t>(lowX, p.x);
+                    highX = std::max<std::int64_t>(highX, p.x);
+                    lowZ = std::min<std::int64_t>(lowZ, p.z);
+                    highZ = std::max<std::int64_t>(highZ, p.z);
+                }
+            minX = static_cast<int>(lowX);
+            maxX = static_cast<int>(highX);
+            minZ = static_cast<int>(lowZ);
+            maxZ = static_cast<int>(highZ);
+        }
+        m_originX = minX;
+        m_originZ = minZ;
+        m_width = maxX - minX + 1;
+        m_depth = maxZ - minZ + 1;
         std::size_t cells = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_depth);
         m_cellStart.assign(cells + 1, 0u);
         // Counting sort by cell, stable in id order so results come in a reproducible order.
@@ -175,7 +186,8 @@ void SpatialGrid::Rebuild() {
         }
         for (std::size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
         m_packed.resize(m_cellStart[cells]);
-        std::vector<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+        std::vector<std::uint32_t>& next = m_next;
+        next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
         for (const Placed& p : placed) {
             Item& item = m_items[p.id];
             std::uint32_t cell = 0;

@@ -76,6 +76,10 @@ private:
         std::uint32_t mask = 0;  // 0 in a blanked packed copy
     };
     enum class Where : std::uint8_t { Nowhere, Packed, Extra };
+    struct Placed {
+        std::uint32_t id;
+        int x, z;
+    };
     struct Item {
         Aabb bounds;
         std::uint32_t mask = 0;
@@ -106,6 +110,8 @@ private:
     float m_maxHalfSize = 0.0f;  // largest x/z half-size of a packed item; widens every query
     std::vector<Entry> m_extra;
     std::size_t m_extraMovers = 0;  // extra entries that a rebuild would pack
+    std::vector<Placed> m_placed;   // Rebuild's scratch
+    std::vector<std::uint32_t> m_next;
 };
 
 template <class Visit>
