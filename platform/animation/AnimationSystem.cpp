@@ -18,15 +18,19 @@ void AnimationSystem::Register(Animator& animator) {
 void AnimationSystem::OnUpdate(float deltaTime) {
     // Index loop: an Animator enabled by a clip event joins at the back and is advanced this pass.
     for (std::size_t i = 0; i < m_animators.size(); ++i) {
-        // The animator itself a few ahead; nearer, the parameters and behaviours it reads, whose
-        // addresses are known once its own lines are in.
+        // The animator itself a few ahead; nearer, the parameters and the list of its state's
+        // behaviours, whose addresses are known once its own lines are in; nearer still, the first
+        // of those behaviours (the waiting state's is called every frame).
         if (i + kPrefetchAhead < m_animators.size())
             if (const Animator* ahead = m_animators[i + kPrefetchAhead].Get()) PrefetchObject(ahead, sizeof(Animator));
         if (i + kPrefetchAhead / 2 < m_animators.size())
             if (const Animator* near = m_animators[i + kPrefetchAhead / 2].Get()) {
                 Prefetch(near->m_values.data());
-                Prefetch(near->m_behaviours.data());
+                Prefetch(near->m_stateBehaviours);
             }
+        if (i + kPrefetchAhead / 4 < m_animators.size())
+            if (const Animator* next = m_animators[i + kPrefetchAhead / 4].Get(); next && next->m_stateUpdates)
+                Prefetch(next->m_stateBehaviours[0].get());
         Animator* animator = m_animators[i].Get();
         if (!animator) continue;
         if (!animator->m_driven) {

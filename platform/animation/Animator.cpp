@@ -50,6 +50,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     // alive until the outermost update is over.
     if (m_depth > 0) {
         for (auto& list : m_behaviours) m_retired.push_back(std::move(list));
+        m_retiredCompiled.push_back(m_compiled);
     }
     m_behaviours.clear();
     m_controller = std::move(controller);
@@ -77,6 +78,7 @@ void Animator::ResetToDefaults() {
     }
     m_state = m_compiled ? m_compiled->defaultState : -1;
     m_stateUpdates = StateUpdates(m_state);
+    m_stateBehaviours = BehavioursOf(m_state);
     m_time = 0.0;
     m_entryPending = true;
     m_freshState = true;
@@ -173,9 +175,15 @@ bool Animator::StateUpdates(int state) const {
     return false;
 }
 
+const std::unique_ptr<StateMachineBehaviour>* Animator::BehavioursOf(int state) const {
+    if (state < 0 || static_cast<std::size_t>(state) >= m_behaviours.size()) return nullptr;
+    return m_behaviours[static_cast<std::size_t>(state)].data();
+}
+
 void Animator::EnterState(int state, double timeSeconds, float blend) {
     m_state = state;
     m_stateUpdates = StateUpdates(state);
+    m_stateBehaviours = BehavioursOf(state);
     m_time = std::max(0.0, timeSeconds);
     m_entryPending = false;
     m_freshState = true;
@@ -328,9 +336,11 @@ void Animator::TakeTransition(int index) {
 
 void Animator::Tick(float deltaTime) {
     if (!m_compiled || m_state < 0) return;
-    if (m_depth == 0) m_retired.clear();
+    if (m_depth == 0) {
+        m_retired.clear();
+        m_retiredCompiled.clear();
+    }
     DepthGuard guard(m_depth);
-    const auto compiled = m_compiled;  // stays alive through callbacks that swap the controller
 
     if (m_entryPending) {
         EnterState(m_state, m_time, m_blendLeft);

@@ -119,6 +119,7 @@ private:
     void TakeTransition(int transition);
     AnimatorStateInfo InfoFor(int state) const;
     bool StateUpdates(int state) const;
+    const std::unique_ptr<StateMachineBehaviour>* BehavioursOf(int state) const;
     void WarnOnce(std::string key, const std::string& message) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -144,7 +145,12 @@ private:
     // and Tick (after every callback) read this rather than walk the hierarchy.
     bool m_driven = false;
     int m_depth = 0;            // nesting of Tick and Play, for safe controller swaps
+    // What a controller swap inside an update replaced: callbacks still running may use it (the
+    // event being fired, the state being updated) until the outermost update is over.
     std::vector<Behaviours> m_retired;
+    std::vector<std::shared_ptr<const detail::CompiledController>> m_retiredCompiled;
+    // The current state's behaviours, for the system to ask for a few animators ahead.
+    const std::unique_ptr<StateMachineBehaviour>* m_stateBehaviours = nullptr;
     mutable std::vector<std::string> m_warned;
 
     friend class AnimationSystem;
