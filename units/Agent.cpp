@@ -153,12 +153,21 @@ void Agent::FixedUpdate() {
 }
 
 void Agent::PrefetchFor(platform::FrameCall call) const {
+    const platform::ObjectTable* table = platform::ObjectTable::Current();
+    if (!table) return;
+    if (call == platform::FrameCall::LateUpdate) {
+        // Facing reads the animation's state and turns the inner model.
+        table->PrefetchSlot(animationManager.GetHandle());
+        table->PrefetchSlot(innerAgent.GetHandle());
+        platform::Prefetch(_innerPoseSeen);
+        platform::Prefetch(&GetGameObject().GetTransform());
+        return;
+    }
     if (call != platform::FrameCall::FixedUpdate || !_localAwareness) return;
     // A fighting unit reads its target's health and place every step, and the target lives anywhere
     // in memory: thousands of such reads, each waiting for the one before, were a good share of a
     // big battle's step.
-    if (const platform::ObjectTable* table = platform::ObjectTable::Current())
-        table->PrefetchSlot(_agentDestination.GetHandle());
+    table->PrefetchSlot(_agentDestination.GetHandle());
     if (_targetSeen) {
         platform::Prefetch(_targetSeen);
         platform::Prefetch(&_targetSeen->_health);
@@ -333,6 +342,7 @@ void Agent::FaceTarget() {
     platform::GameObject* inner = innerAgent.Get();
     if (!inner) return;
     platform::Transform& innerTransform = inner->GetTransform();
+    _innerPoseSeen = &innerTransform;
     const glm::vec3 direction = SteeringDirection(innerTransform.GetPosition());
     if (glm::dot(direction, direction) < 1e-10f) return;
     const float t = std::clamp(platform::Time::DeltaTime() * 5.0f, 0.0f, 1.0f);

@@ -206,6 +206,8 @@ private:
     /// read through (the Ref above says whether the target still exists).
     const Agent* _targetSeen = nullptr;
     const platform::Transform* _targetPoseSeen = nullptr;
+    /// The inner model's transform as FaceTarget last found it (the same: for prefetching only).
+    const platform::Transform* _innerPoseSeen = nullptr;
     platform::Ref<platform::GameObject> _currentDestination;
     bool _isTowerDestination = false;
     bool _isAgentDestination = false;
