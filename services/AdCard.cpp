@@ -46,6 +46,7 @@ AdCard& AdCard::Build(platform::Transform* parent, std::string name) {
 
     platform::RectTransform& barBack = Element("AdCardBar", panelRect.GetTransform(), {0.1f, 0.62f}, {0.9f, 0.65f});
     barBack.GetGameObject().AddComponent<platform::UiImage>().SetColour({1.0f, 1.0f, 1.0f, 0.2f});
+    card.progressTrack = &barBack.GetGameObject();
     platform::RectTransform& barFill = Element("AdCardBarFill", barBack.GetTransform(), {0, 0}, {1, 1});
     platform::UiImage& fill = barFill.GetGameObject().AddComponent<platform::UiImage>();
     fill.SetType(platform::UiImage::Type::Filled);
@@ -87,9 +88,10 @@ void AdCard::CloseClicked() {
     if (IsShowing() && onClose) onClose();
 }
 
-void AdCard::Show(std::string text) {
+void AdCard::Show(std::string text, bool timed) {
     if (platform::Text* labelText = label.Get()) labelText->SetText(std::move(text));
     SetProgress(0.0f);
+    if (platform::GameObject* track = progressTrack.Get()) track->SetActive(timed);
     if (platform::GameObject* shown = panel.Get()) {
         shown->SetActive(true);
     } else {

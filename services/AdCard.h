@@ -43,10 +43,14 @@ public:
     platform::Ref<platform::Button> closeButton;
     /// A filled image, 0 when the card starts and 1 when it has run its course.
     platform::Ref<platform::UiImage> progressBar;
+    /// The bar's track with the fill on it; hidden on a card that runs no course.
+    platform::Ref<platform::GameObject> progressTrack;
     /// Called when the player presses the close button while the card is up.
     std::function<void()> onClose;
 
-    void Show(std::string text);
+    /// Shows the card with `text`; `timed` cards (advertisements) show their progress bar, a
+    /// notice that stays until closed does not.
+    void Show(std::string text, bool timed = true);
     void SetProgress(float fraction);
     void Hide();
     bool IsShowing() const;

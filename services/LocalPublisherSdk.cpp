@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tarnhold {
@@ -129,7 +130,7 @@ void LocalPublisherSdk::Begin(CardKind kind, float duration, std::string text) {
     if (kind == CardKind::Rewarded) ++_rewardedShown;
     // A card that ran no time would grant its reward in the frame it was asked for.
     _duration = std::max(duration, 0.01f);
-    if (AdCard* view = card.Get()) view->Show(std::move(text));
+    if (AdCard* view = card.Get()) view->Show(std::move(text), std::isfinite(duration));
 }
 
 void LocalPublisherSdk::Update() {

@@ -5,6 +5,8 @@
 
 #include "app/automation/Bot.h"
 #include "game/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "services/AdCard.h"
 
 namespace tarnhold::e2e {
 namespace {
@@ -117,6 +119,37 @@ TEST_F(TutorialJourneyTest, ALossIsRetriedFromTheMainPanelAndThenWon) {
     ASSERT_EQ(bot.Levels().size(), 1u);
     EXPECT_TRUE(bot.Levels()[0].won) << app::Bot::FormatLine(bot.Levels()[0]);
     EXPECT_EQ(GameManager::CurrentLevelNumber(), 11);
+}
+
+// The info button's privacy notice is read, not watched: it shows no progress bar that would never
+// fill (an advertisement card shows one), it stays until closed, and Close gives the main panel back.
+class InfoJourneyTest : public JourneyFixture {};
+
+TEST_F(InfoJourneyTest, ThePrivacyNoticeShowsNoProgressBarAndCloses) {
+    ASSERT_NO_FATAL_FAILURE(StartReturningGame({{"TutorialCount", 4}, {"CurrentLevelId", 6}, {"CurrentLevelNumber", 6}}));
+    ASSERT_NO_FATAL_FAILURE(Press("PrivacyPolicyButton"));
+    session->StepSeconds(3.0f);
+    const AdCard* card = session->Engine().FindObjectOfType<AdCard>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->IsShowing());
+    EXPECT_NE(card->Text().find("Privacy"), std::string::npos) << card->Text();
+    const platform::GameObject* bar = app::FindNamedObject(session->Engine(), "AdCardBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsActiveInHierarchy()) << "the notice shows a progress bar";
+    EXPECT_FALSE(driver->CanPress("BattleButton").ok) << "the notice covers the game";
+
+    ASSERT_NO_FATAL_FAILURE(Press(AdCard::kCloseButtonName));
+    session->StepFrames(2);
+    EXPECT_FALSE(card->IsShowing());
+    EXPECT_TRUE(driver->CanPress("BattleButton").ok) << driver->CanPress("BattleButton").error;
+
+    // An advertisement that runs its course shows its bar.
+    ASSERT_NO_FATAL_FAILURE(Press("ShopButton"));
+    ASSERT_TRUE(StepUntil([this] { return driver->CanPress("CoinOfferButton").ok; }, 5.0f));
+    ASSERT_NO_FATAL_FAILURE(Press("CoinOfferButton"));
+    session->StepFrames(2);
+    ASSERT_TRUE(card->IsShowing());
+    EXPECT_TRUE(bar->IsActiveInHierarchy()) << "the advertisement shows no progress bar";
 }
 
 // Replay on either win panel plays the level just won again, from the main panel.
