@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -584,6 +585,8 @@ GlBackend::GlBackend(Window& window) : m_window(window) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UiVertex, colour)));
     glBindVertexArray(0);
 
+    ShowDriverInstanceLayouts();
+
     m_white = SolidTexture(255);
     glGetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -761,6 +764,39 @@ void GlBackend::BindInstanceAttributes(std::uint32_t firstInstance) {
     glEnableVertexAttribArray(9);
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, emission)));
     glVertexAttribDivisor(9, 1);
+}
+
+// The software driver merges a vertex array's attributes that share a buffer into one binding
+// until their offsets have changed a few times, then keeps them apart for good. Its vertex stage
+// is compiled per layout, so the first mesh whose instances moved often enough compiled the second
+// one mid-battle (a 3 ms stall). A throwaway array whose instance offset moves at every draw shows
+// it both layouts here; the degenerate triangle draws no pixel.
+void GlBackend::ShowDriverInstanceLayouts() {
+    constexpr int kDraws = 8;
+    GLuint vao = 0, buffers[3] = {};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(3, buffers);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    const MeshVertex vertex{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertex, &vertex, GL_STATIC_DRAW);
+    MeshAttributes();
+    const std::uint32_t indices[3] = {0, 0, 0};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    const std::array<InstanceData, kDraws> instances{};
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof instances, instances.data(), GL_STATIC_DRAW);
+    std::swap(m_instanceVbo, buffers[2]);
+    glUseProgram(m_lit);
+    for (std::uint32_t first = 0; first < kDraws; ++first) {
+        BindInstanceAttributes(first);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    std::swap(m_instanceVbo, buffers[2]);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(3, buffers);
 }
 
 void GlBackend::SetConstantInstance() {

@@ -99,6 +99,8 @@ private:
     GLuint TextureFor(const ImagePtr& image, GLuint fallback);
     void BindInstanceAttributes(std::uint32_t firstInstance);
     void SetConstantInstance();
+    /// Draws nothing visible; see the definition.
+    void ShowDriverInstanceLayouts();
     int DrawPass(const RenderFrame& frame, const CameraPass& pass, glm::ivec2 viewport);
     int DrawUi(const RenderFrame& frame);
     /// Builds the full-screen programs of the passes this frame asks for that no frame asked for

@@ -75,9 +75,19 @@ std::size_t RenderSystem::GroupKeyHash::operator()(const GroupKey& k) const noex
     return mix(mix(mix(mix(0, k.mesh), k.material), k.baseMap), k.emissionMap);
 }
 
-RenderSystem::RenderSystem() : m_backend(std::make_unique<NullRenderBackend>()) {}
+namespace {
+
+// A battle frame of the first level draws about 180 quads of interface in 40 batches (its text is
+// most of them); nearly three times that, so that no frame of a busier screen grows the list mid-battle.
+constexpr std::size_t kInterfaceQuads = 512;
+constexpr std::size_t kInterfaceBatches = 128;
+
+}  // namespace
+
+RenderSystem::RenderSystem() : m_backend(std::make_unique<NullRenderBackend>()) { ReserveFrame(); }
 
 RenderSystem::RenderSystem(Window& window) {
+    ReserveFrame();
     if (window.HasGlContext()) {
         try {
             m_backend = std::make_unique<GlBackend>(window);
@@ -90,7 +100,11 @@ RenderSystem::RenderSystem(Window& window) {
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
-    : m_backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {}
+    : m_backend(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
+    ReserveFrame();
+}
+
+void RenderSystem::ReserveFrame() { m_frame.ui.Reserve(kInterfaceQuads, kInterfaceBatches); }
 
 RenderSystem::~RenderSystem() = default;
 

@@ -130,6 +130,8 @@ private:
     void AddParticles(const Camera& camera);
     void SortTransparent(std::size_t first, const glm::mat4& view);
     void RunOverlayProviders();
+    /// The interface list's room for a busy frame, made once.
+    void ReserveFrame();
 
     std::unique_ptr<RenderBackend> m_backend;
     FogSettings m_fog;

@@ -15,6 +15,12 @@ void UiDrawList::AddTriangles(std::span<const UiVertex> verts, std::span<const s
     batches.back().indexCount += static_cast<std::uint32_t>(idx.size());
 }
 
+void UiDrawList::Reserve(std::size_t quads, std::size_t batchCount) {
+    vertices.reserve(quads * 4);
+    indices.reserve(quads * 6);
+    batches.reserve(batchCount);
+}
+
 void UiDrawList::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
                          const ImagePtr& image) {
     // On the stack: a quad is drawn for every image of the interface, every frame.

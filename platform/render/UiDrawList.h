@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,6 +30,9 @@ struct UiDrawList {
     std::vector<Batch> batches;
 
     void Clear() { vertices.clear(); indices.clear(); batches.clear(); }
+    /// Room for `quads` quads in `batchCount` batches, so that filling the list again each frame
+    /// allocates nothing until a frame draws more than that.
+    void Reserve(std::size_t quads, std::size_t batchCount);
     /// Appends a quad (corners in pixels), merging into the last batch when the image matches.
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 colour,
                  const ImagePtr& image);
