@@ -772,6 +772,8 @@ void GlBackend::BindInstanceAttributes(std::uint32_t firstInstance) {
 // one mid-battle (a 3 ms stall). A throwaway array whose instance offset moves at every draw shows
 // it both layouts here; the degenerate triangle draws no pixel.
 void GlBackend::ShowDriverInstanceLayouts() {
+    // A context without a window of its own has nothing to draw into yet; it skips the showing.
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
     constexpr int kDraws = 8;
     GLuint vao = 0, buffers[3] = {};
     glGenVertexArrays(1, &vao);
