@@ -248,11 +248,7 @@ struct PhysicsWorld::Impl {
         posesStale = false;
         const ObjectTable* table = ObjectTable::Current();
         for (std::uint32_t id = 0; id < proxies.size(); ++id) {
-            if (id + kPrefetchAhead < poseWatch.size()) {
-                Prefetch(poseWatch[id + kPrefetchAhead].transform);
-                // A moved collider is read next (its object, layer and shape).
-                Prefetch(proxies[id + kPrefetchAhead].collider);
-            }
+            if (id + kPrefetchAhead < poseWatch.size()) Prefetch(poseWatch[id + kPrefetchAhead].transform);
             const PoseWatch& watch = poseWatch[id];
             if (watch.transform && watch.stamp == watch.transform->ChangeStamp() && table &&
                 table->Resolve(queryData[id].handle))
