@@ -153,27 +153,21 @@ void Agent::FixedUpdate() {
 }
 
 void Agent::PrefetchFor(platform::FrameCall call) const {
-    const platform::ObjectTable* table = platform::ObjectTable::Current();
-    if (!table) return;
+    platform::Prefetch(&GetGameObject().GetTransform());
     if (call == platform::FrameCall::LateUpdate) {
-        // Facing reads the animation's state and turns the inner model.
-        table->PrefetchSlot(animationManager.GetHandle());
-        table->PrefetchSlot(innerAgent.GetHandle());
+        // Facing turns the inner model.
         platform::Prefetch(_innerPoseSeen);
-        platform::Prefetch(&GetGameObject().GetTransform());
         return;
     }
-    if (call != platform::FrameCall::FixedUpdate || !_localAwareness) return;
+    if (call != platform::FrameCall::FixedUpdate || !_targetSeen) return;
     // A fighting unit reads its target's health and place every step, and the target lives anywhere
     // in memory: thousands of such reads, each waiting for the one before, were a good share of a
     // big battle's step.
-    table->PrefetchSlot(_agentDestination.GetHandle());
-    if (_targetSeen) {
-        platform::Prefetch(_targetSeen);
-        platform::Prefetch(&_targetSeen->_health);
-        platform::Prefetch(_targetPoseSeen);
-    }
-    platform::Prefetch(&GetGameObject().GetTransform());
+    if (const platform::ObjectTable* table = platform::ObjectTable::Current())
+        table->PrefetchSlot(_agentDestination.GetHandle());
+    platform::Prefetch(_targetSeen);
+    platform::Prefetch(&_targetSeen->_health);
+    platform::Prefetch(_targetPoseSeen);
 }
 
 void Agent::LateUpdate() {

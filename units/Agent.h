@@ -55,6 +55,16 @@ class TexturesManager;
 class Tower;
 
 class Agent final : public platform::Component {
+    // What PrefetchFor reads comes first, within the lines the engine's walk has already asked for,
+    // so that the hint itself does not wait for memory.
+    platform::Ref<Agent> _agentDestination;
+    /// Where the target unit and its transform were when it was chosen, and the inner model's
+    /// transform as FaceTarget last found it: addresses to prefetch, never read through (the Refs
+    /// say whether those objects still exist).
+    const Agent* _targetSeen = nullptr;
+    const platform::Transform* _targetPoseSeen = nullptr;
+    const platform::Transform* _innerPoseSeen = nullptr;
+
 public:
     /// Radius and result capacity of the tower search (metres, colliders).
     static constexpr float kTowerSearchRadius = 50.0f;
@@ -201,13 +211,6 @@ private:
 
     platform::Ref<Base> _agentBase;
     platform::Ref<Tower> _towerDestination;
-    platform::Ref<Agent> _agentDestination;
-    /// Where the target unit and its transform were when it was chosen: addresses to prefetch, never
-    /// read through (the Ref above says whether the target still exists).
-    const Agent* _targetSeen = nullptr;
-    const platform::Transform* _targetPoseSeen = nullptr;
-    /// The inner model's transform as FaceTarget last found it (the same: for prefetching only).
-    const platform::Transform* _innerPoseSeen = nullptr;
     platform::Ref<platform::GameObject> _currentDestination;
     bool _isTowerDestination = false;
     bool _isAgentDestination = false;

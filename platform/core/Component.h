@@ -72,6 +72,8 @@ public:
     /// Called a few components ahead of `call` in the same walk. An override only asks for the
     /// memory that call is going to read (Prefetch), such as another object's, and changes nothing:
     /// the walk then reaches it with the lines already on their way instead of waiting for each.
+    /// The first 128 bytes of the component are in the cache by then; what the override reads
+    /// belongs there (the first fields of the class).
     virtual void PrefetchFor(FrameCall /*call*/) const {}
 
     // --- Routines ---

@@ -76,11 +76,16 @@ void Engine::ComponentList::Walk(FrameCall call, F&& f) {
     ++m_walking;
     // Items added during the walk are appended and wait for the next walk.
     const std::size_t count = m_items.size();
-    // Half-way to an item, its own lines (asked for at kPrefetchAhead) are in: it may ask for what
-    // its call will read elsewhere.
+    // Half-way to an item, its first lines (asked for at kPrefetchAhead) are in: it may ask for what
+    // its call will read elsewhere, from fields kept there.
     constexpr std::size_t kHintAhead = kPrefetchAhead / 2;
+    constexpr std::size_t kFirstBytes = 128;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) Prefetch(m_items[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead < count)
+            if (const char* ahead = reinterpret_cast<const char*>(m_items[i + kPrefetchAhead])) {
+                PrefetchObject(ahead, kFirstBytes);
+                Prefetch(ahead + kFirstBytes - 1);  // objects need not start on a line
+            }
         if (i + kHintAhead < count)
             if (const Component* next = m_items[i + kHintAhead]; next && (next->m_overrides & detail::kPrefetchFor))
                 next->PrefetchFor(call);
