@@ -119,10 +119,7 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
         std::string why;
         m_window = opening->TakeWindow(&why);
         if (!m_window) {
-            m_engine.reset();
-            m_input = nullptr;
-            m_ui = nullptr;
-            m_store = nullptr;
+            DropEngine();
             SetError(error, "cannot open the game's display: " + why);
             return false;
         }
@@ -147,11 +144,7 @@ bool GameSession::StartWith(std::unique_ptr<platform::SettingsStore> keptStore, 
     if (m_config.content.startupScene.empty() ||
         !engine.Scenes().LoadScene(m_config.content.startupScene)) {
         std::string scene = m_config.content.startupScene;
-        m_engine.reset();
-        m_input = nullptr;
-        m_ui = nullptr;
-        m_renderer = nullptr;
-        m_store = nullptr;
+        DropEngine();
         SetError(error, "cannot load the start-up scene '" + scene + "'");
         return false;
     }
@@ -213,6 +206,10 @@ void GameSession::TakeDown(std::unique_ptr<platform::SettingsStore>* keepStore) 
     if (keepStore && m_store && !m_store->IsPersistent() && !m_config.dataFolder) {
         *keepStore = std::make_unique<platform::SettingsStore>(std::move(*m_store));
     }
+    DropEngine();
+}
+
+void GameSession::DropEngine() {
     m_engine.reset();
     m_input = nullptr;
     m_ui = nullptr;

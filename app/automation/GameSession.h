@@ -162,6 +162,8 @@ public:
 private:
     bool StartWith(std::unique_ptr<platform::SettingsStore> keptStore, std::string* error);
     void TakeDown(std::unique_ptr<platform::SettingsStore>* keepStore);
+    /// The engine goes, and with it the services the session points at.
+    void DropEngine();
     void Present();
     void StartLeaderboard();
     /// A loading panel or fade covers the screen (the content's cover names).
