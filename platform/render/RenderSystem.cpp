@@ -82,6 +82,15 @@ namespace {
 constexpr std::size_t kInterfaceQuads = 512;
 constexpr std::size_t kInterfaceBatches = 128;
 
+// Draw groups kept before the table starts afresh (see GroupFor).
+constexpr std::size_t kMostGroups = 1024;
+
+// The version of `mesh` drawn at `detail`: its coarser one where it has it.
+const MeshPtr& DrawnVersion(const MeshPtr& mesh, MeshDetail detail) {
+    const MeshPtr& coarser = mesh->Coarser(detail);
+    return coarser ? coarser : mesh;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() : m_backend(std::make_unique<NullRenderBackend>()) { ReserveFrame(); }
@@ -309,8 +318,7 @@ void RenderSystem::AddMeshRenderers(const Camera& camera, const glm::mat4& viewP
             c.blockStamp = blockStamp;
             c.look = true;
         }
-        const MeshPtr& coarser = mesh->Coarser(detail);
-        const MeshPtr& drawn = coarser ? coarser : r->GetMesh();
+        const MeshPtr& drawn = DrawnVersion(r->GetMesh(), detail);
         const std::uint32_t group = GroupFor(*r, drawn, GroupKey{drawn.get(), material, c.baseMap, c.emissionMap});
         ++m_groups[group].count;
         m_visible.push_back({{c.model, c.baseColor, c.emission}, group});
@@ -325,10 +333,9 @@ void RenderSystem::PrepareLook(const Renderer& renderer, const ImagePtr& map) {
     const Material* material = meshRenderer->GetSharedMaterial().get();
     if (!mesh || !material) return;
     const MeshDetail detail = m_pipeline ? m_pipeline->meshDetail : MeshDetail::High;
-    const MeshPtr& coarser = mesh->Coarser(detail);
-    const GroupKey key{coarser ? coarser.get() : mesh.get(), material, map.get(), map.get()};
+    const GroupKey key{DrawnVersion(mesh, detail).get(), material, map.get(), map.get()};
     // A full table is left to GroupFor, which starts it afresh between passes.
-    if (m_groups.size() >= 1024 || m_groupIndex.contains(key)) return;
+    if (m_groups.size() >= kMostGroups || m_groupIndex.contains(key)) return;
     m_groupIndex.emplace(key, static_cast<std::uint32_t>(m_groups.size()));
     m_groups.emplace_back().key = key;
 }
@@ -340,7 +347,7 @@ std::uint32_t RenderSystem::GroupFor(MeshRenderer& renderer, const MeshPtr& mesh
         if (found == m_groupIndex.end()) {
             // Keys of meshes and materials long gone pile up; start afresh now and then (the
             // renderers' hints are checked against the key, so stale ones only miss once).
-            if (m_groups.size() >= 1024 && m_passGroups.empty()) {
+            if (m_groups.size() >= kMostGroups && m_passGroups.empty()) {
                 m_groups.clear();
                 m_groupIndex.clear();
             }
