@@ -13,7 +13,7 @@ namespace {
 std::size_t Grown(std::size_t before, std::size_t after) { return after > before ? after - before : 0; }
 
 struct Asks {
-    const platform::Engine* engine = nullptr;
+    std::uint64_t engine = 0;  // Engine::Serial: a new engine may live where the last one did
     std::uint64_t frame = 0;
     UnitRoom::Counts wanted;  // what the lists held before the frame's first ask, plus every ask
     UnitRoom::Counts made;    // the room the frame's asks have made so far
@@ -67,8 +67,8 @@ void UnitRoom::Ask(const Counts& before, const Counts& after, int units) {
     platform::Engine& engine = platform::Engine::Current();
     Asks& asks = CurrentAsks();
     const std::uint64_t frame = platform::Time::FrameCount();
-    if (asks.engine != &engine || asks.frame != frame) {
-        asks.engine = &engine;
+    if (asks.engine != engine.Serial() || asks.frame != frame) {
+        asks.engine = engine.Serial();
         asks.frame = frame;
         asks.wanted = before;
         asks.made = {};

@@ -134,6 +134,8 @@ public:
     }
     /// Room for `subscriptions` in all: subscribing up to that many allocates nothing.
     void Reserve(std::size_t subscriptions) { m_handlers.reserve(subscriptions); }
+    /// Subscriptions that fit without growing.
+    std::size_t Capacity() const { return m_handlers.capacity(); }
     /// Drops every subscription.
     void Clear() { m_handlers.clear(); }
 

@@ -100,6 +100,7 @@ void Engine::ComponentList::Walk(FrameCall call, F&& f) {
 Engine::Engine(EngineConfig config) {
     if (s_current) throw std::logic_error("only one platform::Engine may exist at a time");
     s_current = this;
+    m_serial = ++s_engines;
     ObjectTable::SetCurrent(&m_table);
     m_time.fixedDeltaTime = config.fixedDeltaTime > 0.0f ? config.fixedDeltaTime : 0.02f;
     for (int i = 0; i < 3; ++i) m_lists[i].m_list = i;

@@ -66,6 +66,9 @@ public:
 
     static Engine& Current();
     static Engine* TryCurrent() { return s_current; }
+    /// A number no earlier engine of this process had: a later engine may take a finished one's
+    /// address, so state kept per engine is keyed by this instead.
+    std::uint64_t Serial() const { return m_serial; }
 
     /// Runs one frame; `realDeltaSeconds` is the wall-clock length of the frame (>= 0).
     void Step(float realDeltaSeconds);
@@ -289,7 +292,10 @@ private:
     std::vector<std::unique_ptr<EngineService>> m_services;
     std::vector<EngineService*> m_serviceBySlot;
 
+    std::uint64_t m_serial = 0;
+
     static inline Engine* s_current = nullptr;
+    static inline std::uint64_t s_engines = 0;
     static inline std::size_t s_nextServiceSlot = 0;
 };
 
