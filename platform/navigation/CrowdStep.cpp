@@ -14,10 +14,13 @@
 //    queue;
 //  - a walker whose way ahead runs straight to its destination skips the corridor's visibility
 //    shortcut, which has nothing left to cut;
-//  - an agent that keeps avoiding samples its velocity every second update, half of them in turn;
 //  - only the agents walking in this update are visited, and what a pass reads of the neighbours
 //    (place, body, velocity, desired velocity) comes from a compact copy, not their large records;
 //    the collision passes move that copy and write it back once.
+// The crowd steps at a fixed rate of its own (NavigationWorld::OnUpdate), and a step of a thirtieth
+// of a second walks bodies twice as far into each other as one of a sixtieth: the collision passes
+// are counted per sixtieth of the step, so they push bodies apart as much per game second whatever
+// the rate.
 
 #include "platform/navigation/NavigationWorld.h"
 
@@ -40,7 +43,9 @@ constexpr float kTopologyInterval = 0.5f;  // seconds between one agent's local 
 constexpr float kReplanDelay = 1.0f;        // seconds a path is kept before a short one is continued
 constexpr int kReplanLookAhead = 10;        // a short path: fewer polygons than this left
 constexpr float kCollisionResolve = 0.7f;   // share of an overlap undone per collision pass
-constexpr int kCollisionPasses = 4;
+constexpr int kCollisionPasses = 4;          // per kCollisionPassTime of the step
+constexpr float kCollisionPassTime = 1.0f / 60.0f;
+constexpr int kMostPassRounds = 4;
 constexpr float kNeighbourDrift = 0.25f;    // metres the sixth nearest may come to lie farther off in an update
 constexpr std::int64_t kMinGridCells = 1 << 18;  // allowed however small the crowd
 static_assert(DT_CROWDAGENT_MAX_NEIGHBOURS == 6, "the compact neighbour lists hold the crowd's six");
@@ -117,7 +122,6 @@ void NavigationWorld::BuildNeighbourGrid() {
     m_gridEntries.resize(std::size_t(capacity));
     m_cellOf.resize(std::size_t(capacity));
     m_bodies.resize(std::size_t(capacity));
-    m_avoided.resize(std::size_t(capacity));
     m_near.resize(std::size_t(capacity));
 
     const float invCell = 1.0f / cell;
@@ -199,6 +203,7 @@ int NavigationWorld::ScanNeighbours(int self, const float* pos, float halfHeight
 }
 
 void NavigationWorld::StepCrowd(float dt) {
+    ++m_crowdSteps;
     dtCrowd& crowd = *m_crowd;
     const int capacity = m_crowdCapacity;
     dtNavMeshQuery* query = m_query.get();
@@ -316,21 +321,14 @@ void NavigationWorld::StepCrowd(float dt) {
 
     // Velocities that keep clear of neighbours and walls, for those that avoid.
     VelocitySampler& sampler = *m_sampler;
-    ++m_crowdSteps;
     for (std::size_t k = 0; k < walkers; ++k) {
         prefetch(k);
         const int i = m_walkers[k];
         dtCrowdAgent* agent = crowd.getEditableAgent(i);
-        const bool avoids = agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
-        const bool avoided = m_avoided[std::size_t(i)] != 0;
-        m_avoided[std::size_t(i)] = avoids;
-        if (!avoids) {
+        if (!(agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
             dtVcopy(agent->nvel, agent->dvel);
             continue;
         }
-        // Half the avoiders sample each update and the others keep the velocity they chose the
-        // update before: a sixtieth of a second late, which the collision passes make up for.
-        if (avoided && (m_crowdSteps + unsigned(i)) % 2u != 0) continue;
         sampler.Begin(agent->npos, agent->params.radius, agent->vel, agent->dvel);
         for (int j = 0; j < agent->nneis; ++j) {
             const Body& other = m_bodies[std::size_t(agent->neis[j].idx)];
@@ -358,7 +356,12 @@ void NavigationWorld::StepCrowd(float dt) {
         near.count = agent.nneis;
         for (int j = 0; j < agent.nneis; ++j) near.index[j] = agent.neis[j].idx;
     }
-    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    // Each pass undoes a share of every overlap, while the walk adds overlap in proportion to the
+    // step's length: a longer step gets as many more passes, so that bodies are pushed apart as
+    // much per game second whatever the crowd's rate.
+    const int passes =
+        kCollisionPasses * std::clamp(int(std::ceil(dt / kCollisionPassTime - 0.01f)), 1, kMostPassRounds);
+    for (int pass = 0; pass < passes; ++pass) {
         for (const int i : m_walkers) {
             Near& near = m_near[std::size_t(i)];
             const Body& self = m_bodies[std::size_t(i)];

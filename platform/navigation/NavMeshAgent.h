@@ -11,7 +11,8 @@
 // The agent joins the crowd in OnEnable, at the mesh point nearest to its object's position lowered
 // by baseOffset (within 5 m), and leaves it in OnDisable (disabling the component, deactivating or
 // destroying the object); leaving drops its destination and stopped flag. Its settings are public
-// fields, read by the world before every crowd update. With updatePosition on, moving the object by
+// fields, read by the world every frame. The crowd steps at most 30 times a game second; the object
+// is placed every frame, along the line of the crowd's last step in between (NavigationWorld.h). With updatePosition on, moving the object by
 // hand moves the agent there too (as Warp does) before the next crowd update. Without a
 // NavigationWorld service, or before the mesh is baked, the agent stands where it is (logged once)
 // and joins at the next Bake.
@@ -73,7 +74,7 @@ public:
     /// updatePosition is on); the destination is kept. False when there is no mesh near.
     bool Warp(const glm::vec3& position);
     bool IsOnNavMesh() const;
-    /// Where the crowd has the agent: mesh position + baseOffset up.
+    /// Where the agent is shown: mesh position (run on since the crowd's last step) + baseOffset up.
     glm::vec3 NextPosition() const;
     /// The crowd handle while enabled (null otherwise).
     Handle GetAgentHandle() const { return m_agent; }
@@ -85,10 +86,10 @@ public:
 private:
     friend class NavigationWorld;
     NavAgentParams CurrentParams() const;
-    /// Called by the world before each crowd update: pushes changed settings and follows an
-    /// object moved by hand.
+    /// Called by the world every frame before the crowd may step: pushes changed settings and
+    /// follows an object moved by hand.
     void BeforeCrowdUpdate();
-    /// Called by the world after each crowd update.
+    /// Called by the world every frame with the agent's pose, after the crowd's step if one ran.
     void ApplyMove(const glm::vec3& meshPosition, const glm::vec3& velocity, float deltaTime);
     /// The world is going away.
     void Detach();

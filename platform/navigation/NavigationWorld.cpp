@@ -178,6 +178,10 @@ struct NavigationWorld::AgentSlot {
     bool resting = false;   // stopped and standing still: left out of the crowd's own update
     bool wake = false;      // resting, but a walking neighbour has run into it
     bool loggedOffMesh = false;
+    // The pose between crowd steps: where the last step started the agent from, and how fast that
+    // step moved it (metres per second, x and z).
+    glm::vec3 stepFrom{0.0f};
+    glm::vec2 drift{0.0f};
 };
 
 void NavigationWorld::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -487,10 +491,11 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
     slot.crowdIndex = index;
     slot.resting = false;
     slot.wake = false;
+    slot.stepFrom = ToVec(placed);
+    slot.drift = glm::vec2(0.0f);
     ++m_crowdCount;
     slot.loggedOffMesh = false;
     m_slotOfCrowdIndex[std::size_t(index)] = slotIndex;
-    if (std::size_t(index) < m_avoided.size()) m_avoided[std::size_t(index)] = 0;  // a new agent samples at once
     UpdateAvoidance(slot);
     if (slot.hasDestination) SetAgentDestination(Handle{slotIndex, slot.generation}, slot.destination);
     return true;
@@ -751,6 +756,7 @@ void NavigationWorld::Rest(AgentSlot& slot) {
     dtVset(agent->disp, 0, 0, 0);
     slot.resting = true;
     slot.wake = false;
+    slot.drift = glm::vec2(0.0f);
 }
 
 void NavigationWorld::Wake(AgentSlot& slot) {
@@ -865,6 +871,8 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     agent->corridor.reset(ref, placed);
     agent->boundary.reset();
     dtVcopy(agent->npos, placed);
+    slot->stepFrom = ToVec(placed);
+    slot->drift = glm::vec2(0.0f);
     dtVset(agent->vel, 0, 0, 0);
     dtVset(agent->dvel, 0, 0, 0);
     dtVset(agent->nvel, 0, 0, 0);
@@ -885,10 +893,15 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     return true;
 }
 
+glm::vec3 NavigationWorld::Pose(const AgentSlot& slot, const dtCrowdAgent& agent) const {
+    // Level (a walker's height follows the mesh at the next step).
+    return {agent.npos[0] + slot.drift.x * m_sinceStep, agent.npos[1], agent.npos[2] + slot.drift.y * m_sinceStep};
+}
+
 glm::vec3 NavigationWorld::AgentPosition(Handle agent) const {
     const AgentSlot* slot = Find(agent);
     if (!slot) return glm::vec3(0.0f);
-    return slot->crowdIndex >= 0 ? ToVec(m_crowd->getAgent(slot->crowdIndex)->npos) : slot->position;
+    return slot->crowdIndex >= 0 ? Pose(*slot, *m_crowd->getAgent(slot->crowdIndex)) : slot->position;
 }
 
 glm::vec3 NavigationWorld::AgentVelocity(Handle agent) const {
@@ -905,7 +918,7 @@ glm::vec3 NavigationWorld::AgentSteeringTarget(Handle handle) const {
         return ToVec(agent->cornerVerts);
     if (slot->hasDestination && (slot->pending || agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY))
         return slot->snapped ? slot->target : slot->destination;
-    return ToVec(agent->npos);
+    return Pose(*slot, *agent);
 }
 
 float NavigationWorld::AgentRemainingDistance(Handle handle) const {
@@ -921,8 +934,9 @@ float NavigationWorld::AgentRemainingDistance(Handle handle) const {
     dtPolyRef polys[kMaxCorners];
     int count = agent->corridor.findCorners(corners, flags, polys, kMaxCorners, m_query.get(), m_filter.get());
     const float* target = agent->corridor.getTarget();
-    if (count == 0) return dtVdist(agent->npos, target);
-    float total = dtVdist(agent->npos, corners);
+    // From the pose the game sees, which has walked on since the step toward the first corner.
+    if (count == 0) return dtVdist(&position.x, target);
+    float total = dtVdist(&position.x, corners);
     for (int i = 1; i < count; ++i) total += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
     if (!(flags[count - 1] & DT_STRAIGHTPATH_END)) total += dtVdist(&corners[(count - 1) * 3], target);
     return total;
@@ -1071,12 +1085,69 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         PrefetchObject(ahead.owner, sizeof(NavMeshAgent));
         PrefetchObject(ahead.transform, sizeof(Transform));
     };
+    // Every frame, so that an object placed by hand is not drawn back to where its pose runs.
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         prefetchSlot(i + kPrefetchAhead);
         AgentSlot& slot = m_slots[i];
         if (slot.used && slot.owner) slot.owner->BeforeCrowdUpdate();
     }
 
+    // The crowd steps once it has gathered a step's worth of game time, by all it has gathered:
+    // at 60 frames a second every second frame, at 30 or fewer every frame, as before. The small
+    // slack lets frames whose times add up to the interval only in rounding still step on time.
+    m_sinceStep += deltaTime;
+    const bool step = m_sinceStep >= kCrowdStepInterval * (1.0f - 1e-4f);
+    float stepTime = 0.0f;
+    if (step) {
+        stepTime = m_sinceStep;
+        m_sinceStep = 0.0f;
+        AdvanceCrowd(stepTime);
+    }
+
+    // Between steps every walker's pose runs on along its velocity, by the time gathered since the
+    // step (under one interval, so never past where the next step starts from); the crowd's own
+    // state stays where the step left it. In the crowd's order, which is the order of where the
+    // agents stand: the records and their neighbours' are read one after the other.
+    const std::size_t places = m_slotOfCrowdIndex.size();
+    for (std::size_t i = 0; i < places; ++i) {
+        if (i + kPrefetchAhead < places) prefetchSlot(m_slotOfCrowdIndex[i + kPrefetchAhead]);
+        const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
+        if (slotIndex == kNoSlotIndex) continue;
+        AgentSlot& slot = m_slots[slotIndex];
+        if (slot.resting) continue;  // a resting agent did not move
+        const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
+        if (step) {
+            const glm::vec3 at = ToVec(agent->npos);
+            slot.drift = glm::vec2(at.x - slot.stepFrom.x, at.z - slot.stepFrom.z) / stepTime;
+            slot.stepFrom = at;
+            UpdateAvoidance(slot, true);
+            // A walker that ran into a resting agent wakes it, so the next step pushes both apart
+            // as it would any two agents.
+            for (int n = 0; n < agent->nneis; ++n) {
+                const int other = agent->neis[n].idx;
+                std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
+                if (otherSlot == kNoSlotIndex || !m_slots[otherSlot].resting) continue;
+                if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
+            }
+        }
+        if (slot.owner) slot.owner->ApplyMove(Pose(slot, *agent), ToVec(agent->vel), deltaTime);
+    }
+    if (!step) return;
+    // Decided after the walk above, so every agent that comes to rest here saw this step's
+    // neighbours, and no resting one is judged on the stale neighbours it went to rest with.
+    for (std::size_t i = 0; i < places; ++i) {
+        const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
+        if (slotIndex == kNoSlotIndex) continue;
+        AgentSlot& slot = m_slots[slotIndex];
+        if (slot.resting) {
+            if (slot.wake) Wake(slot);
+        } else if (CanRest(slot)) {
+            Rest(slot);
+        }
+    }
+}
+
+void NavigationWorld::AdvanceCrowd(float dt) {
     int budget = m_settings.maxPathRequestsPerUpdate;
     while (budget > 0 && m_pathQueueHead < m_pathQueue.size()) {
         Handle handle = m_pathQueue[m_pathQueueHead++];
@@ -1097,46 +1168,12 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         m_pathQueueHead = 0;
     }
 
-    m_sinceReorder += deltaTime;
+    m_sinceReorder += dt;
     if (m_sinceReorder >= kReorderInterval) {
         m_sinceReorder = 0.0f;
         ReorderCrowd();
     }
-    StepCrowd(deltaTime);
-
-    // In the crowd's order, which is the order of where the agents stand: the records and their
-    // neighbours' are read one after the other.
-    const std::size_t places = m_slotOfCrowdIndex.size();
-    for (std::size_t i = 0; i < places; ++i) {
-        if (i + kPrefetchAhead < places) prefetchSlot(m_slotOfCrowdIndex[i + kPrefetchAhead]);
-        const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
-        if (slotIndex == kNoSlotIndex) continue;
-        AgentSlot& slot = m_slots[slotIndex];
-        if (slot.resting) continue;  // a resting agent did not move
-        UpdateAvoidance(slot, true);
-        const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
-        if (slot.owner) slot.owner->ApplyMove(ToVec(agent->npos), ToVec(agent->vel), deltaTime);
-        // A walker that ran into a resting agent wakes it, so the next update pushes both apart as
-        // it would any two agents.
-        for (int n = 0; n < agent->nneis; ++n) {
-            const int other = agent->neis[n].idx;
-            std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
-            if (otherSlot == kNoSlotIndex || !m_slots[otherSlot].resting) continue;
-            if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
-        }
-    }
-    // Decided after the walk above, so every agent that comes to rest here saw this update's
-    // neighbours, and no resting one is judged on the stale neighbours it went to rest with.
-    for (std::size_t i = 0; i < places; ++i) {
-        const std::uint32_t slotIndex = m_slotOfCrowdIndex[i];
-        if (slotIndex == kNoSlotIndex) continue;
-        AgentSlot& slot = m_slots[slotIndex];
-        if (slot.resting) {
-            if (slot.wake) Wake(slot);
-        } else if (CanRest(slot)) {
-            Rest(slot);
-        }
-    }
+    StepCrowd(dt);
 }
 
 }  // namespace platform

@@ -8,12 +8,16 @@
 //   nav.Bake();                                            // agents already enabled join now
 //
 // Agents are NavMeshAgent components (NavMeshAgent.h); they join the crowd in OnEnable and leave it
-// in OnDisable. The crowd moves once per frame in OnUpdate with the frame's game (scaled) time, so
-// time scale 0 freezes every agent. Changing the geometry does nothing until the next Bake.
+// in OnDisable. The crowd steps in OnUpdate at a fixed rate in game (scaled) time, at most once per
+// kCrowdStepInterval, by all the time gathered since its last step (so a frame longer than that is
+// a step of its own); between steps each agent's pose runs on along the line the last step moved
+// it, and what the game reads (position, remaining distance) is measured from that pose. The same
+// battle takes the same steps at 30 and at 60 frames a second, and time scale 0 freezes every
+// agent. Changing the geometry does nothing until the next Bake.
 //
 // Paths. The crowd library plans at most 8 new paths per update, so a battle that spawns thousands
 // of units at once would leave them standing for seconds. Requests are therefore planned here, up to
-// `maxPathRequestsPerUpdate` per update (first come, first served), each by a straight walkability
+// `maxPathRequestsPerUpdate` per crowd step (first come, first served), each by a straight walkability
 // ray first (on an open battlefield that ray usually is the path) and by a full search only when it
 // is blocked. An agent still waiting for its path walks straight at its destination meanwhile.
 //
@@ -29,8 +33,7 @@
 // as an agent's speed needs (a standing one: the bodies that can touch it), and every few seconds
 // the crowd's records are put in the order of where the agents stand, so that neighbours' records
 // lie near each other in memory; handles are untouched by that. The crowd update itself is ours
-// (CrowdStep.cpp): it finds every agent's six nearest neighbours exactly, an agent that keeps
-// avoiding samples a new velocity every second update, and the sampling is ours too
+// (CrowdStep.cpp): it finds every agent's six nearest neighbours exactly, and the sampling is ours too
 // (VelocitySampler.h: the library's choices, all candidates of a round scored together).
 
 #include "platform/core/Engine.h"
@@ -94,7 +97,7 @@ struct NavMeshBuildSettings {
     int maxAgents = 512;
     /// Largest agent radius the crowd is set up for; larger agents are clamped to it. Limit: > 0.
     float maxAgentRadius = 2.0f;
-    /// Paths planned per update; further requests wait, their agents walking straight meanwhile.
+    /// Paths planned per crowd step; further requests wait, their agents walking straight meanwhile.
     /// Limit: 1 to 100000.
     int maxPathRequestsPerUpdate = 128;
     /// Search nodes of one path query; a path that needs more ends partway and is continued by
@@ -207,13 +210,13 @@ public:
     /// Moves the agent to the mesh point nearest to `position` at once (velocity zero) and plans
     /// anew to its destination. False when no mesh point is near.
     bool WarpAgent(Handle agent, const glm::vec3& position);
-    /// Position on the mesh (no base offset).
+    /// Position on the mesh (no base offset), as shown: between crowd steps, run on since the last.
     glm::vec3 AgentPosition(Handle agent) const;
     glm::vec3 AgentVelocity(Handle agent) const;
     /// The next corner of the path; the destination while a path is pending; else the position.
     glm::vec3 AgentSteeringTarget(Handle agent) const;
-    /// Distance along the path to the destination (0 without one). While the path is pending or
-    /// the agent is stopped, the straight-line distance.
+    /// Distance along the path to the destination from AgentPosition (0 without one). While the
+    /// path is pending or the agent is stopped, the straight-line distance.
     float AgentRemainingDistance(Handle agent) const;
     /// Has a destination and a planned way to it (also while stopped).
     bool AgentHasPath(Handle agent) const;
@@ -233,8 +236,15 @@ public:
     /// Stopped agents standing at rest, which the crowd update skips (see "Cost levers" above).
     std::size_t RestingAgentCount() const;
 
+    /// The crowd steps at most once per this many game seconds (see OnUpdate).
+    static constexpr float kCrowdStepInterval = 1.0f / 30.0f;
+    /// Crowd steps run so far.
+    unsigned CrowdStepCount() const { return m_crowdSteps; }
+
     // --- Engine hooks ---
-    /// One crowd update of `deltaTime` game seconds (the engine passes scaled time). 0 moves nothing.
+    /// A frame of `deltaTime` game seconds (the engine passes scaled time; 0 moves nothing): the
+    /// crowd steps when kCrowdStepInterval has gathered, and every agent's pose moves on along its
+    /// velocity in between.
     void OnUpdate(float deltaTime) override;
 
 private:
@@ -266,6 +276,11 @@ private:
     void UpdateAvoidance(AgentSlot& slot, bool afterStep = false);
     float QueryRange(const dtCrowdAgent& agent) const;
     void ReorderCrowd();
+    /// One crowd step of `dt` game seconds: the paths planned, the records re-sorted when due,
+    /// StepCrowd.
+    void AdvanceCrowd(float dt);
+    /// Where the game sees the agent: its crowd position run on since the step as that step moved it.
+    glm::vec3 Pose(const AgentSlot& slot, const dtCrowdAgent& agent) const;
     // The crowd's update (CrowdStep.cpp).
     void StepCrowd(float deltaTime);
     void BuildNeighbourGrid();
@@ -301,6 +316,7 @@ private:
         int index;
     };
     float m_sinceReorder = 0.0f;
+    float m_sinceStep = 0.0f;  // game time gathered toward the next crowd step
     std::vector<Placement> m_order;
     std::vector<int> m_places;
     std::vector<int> m_sourceOf;
@@ -335,7 +351,6 @@ private:
         float dx, dz;
     };
     std::vector<Near> m_near;
-    std::vector<unsigned char> m_avoided;  // sampled avoidance in the last update
     unsigned m_crowdSteps = 0;
 
     std::vector<AgentSlot> m_slots;

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, CrossingColumns,
 // within its awareness, then for the nearest enemy, which it keeps; within reach it stands and
 // "fights", out of reach it walks on. The rear ranks walk into their own halted front and jostle
 // there, which is where a battle's crowd spends its time, and bodies must keep apart in that jam too.
-TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) {
+void MeetArmies(float frameTime) {
     constexpr int kArmyFiles = 20, kArmyRanks = 10;
     constexpr float kAwareness = 5.5f, kReach = 2.2f, kFront = 4.0f;
     Engine engine;
@@ -141,7 +141,7 @@ TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) {
     float deepestWalking = 0.0f;
     std::string where;
     int fighting = 0;
-    for (int frame = 0; frame < int(8.0f / kFrame); ++frame) {
+    for (int frame = 0; frame < int(8.0f / frameTime); ++frame) {
         std::vector<glm::vec2> at(soldiers.size());
         for (std::size_t a = 0; a < soldiers.size(); ++a) at[a] = Flat(soldiers[a].agent->GetTransform().GetPosition());
         fighting = 0;
@@ -165,7 +165,7 @@ TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) {
             s.agent->SetStopped(inReach);
             fighting += inReach;
         }
-        engine.Step(kFrame);
+        engine.Step(frameTime);
         for (std::size_t a = 0; a < soldiers.size(); ++a) {
             if (soldiers[a].agent->IsStopped()) continue;
             const glm::vec2 p = Flat(soldiers[a].agent->GetTransform().GetPosition());
@@ -180,10 +180,16 @@ TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) {
         }
     }
     // The armies did meet and fight along the whole front.
-    RecordProperty("deepest_walking_overlap_mm", int(deepestWalking * 1000.0f));
-    RecordProperty("fighting", fighting);
+    ::testing::Test::RecordProperty("deepest_walking_overlap_mm", int(deepestWalking * 1000.0f));
+    ::testing::Test::RecordProperty("fighting", fighting);
     EXPECT_GE(fighting, kArmyFiles);
     EXPECT_LE(deepestWalking, kRadius * 0.25f) << where;
 }
+
+TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApart) { MeetArmies(kFrame); }
+
+// A phone that draws 30 frames a second steps the crowd as often as one that draws 60, each step
+// as long, and its bodies keep as far apart.
+TEST(ArmiesMeeting, WalkersInTheJamKeepTheirBodiesApartAtThirtyFramesASecond) { MeetArmies(1.0f / 30.0f); }
 
 }  // namespace

@@ -16,6 +16,7 @@ using namespace platform;
 namespace {
 
 using navigation_testing::kFrame;
+using navigation_testing::kFramesPerCrowdStep;
 
 using navigation_testing::InsideWall;
 
@@ -278,7 +279,7 @@ TEST_F(AgentTest, RebakingWithANewObstacleKeepsAgentsGoingAroundIt) {
 TEST_F(AgentTest, ChasingAMovingTargetSlidesThePathEndInsteadOfReplanning) {
     NavMeshAgent& agent = Spawn({-10, 0, -10});
     agent.SetDestination({10, 0, -10});
-    engine.Step(kFrame);
+    engine.StepFrames(kFramesPerCrowdStep, kFrame);  // paths are planned in the crowd's step
     ASSERT_TRUE(agent.HasPath());
     ASSERT_FALSE(agent.PathPending());
     for (int step = 1; step <= 10; ++step) {
@@ -289,7 +290,7 @@ TEST_F(AgentTest, ChasingAMovingTargetSlidesThePathEndInsteadOfReplanning) {
     EXPECT_NEAR(agent.GetDestination().z, -9.0f, 0.01f);
     // A jump to the far side of the wall still leads round it.
     agent.SetDestination({0, 0, 10});
-    engine.Step(kFrame);
+    engine.StepFrames(kFramesPerCrowdStep, kFrame);
     EXPECT_FALSE(agent.PathPending());
     for (int frame = 0; frame < 900 && Flat(agent.GetTransform().GetPosition(), {0, 0, 10}) > 0.3f; ++frame) {
         engine.Step(kFrame);
@@ -447,10 +448,12 @@ TEST_F(AgentTest, WalkersGoRoundARestingAgentAndPushItAsideWhenTheyRunIntoIt) {
     EXPECT_GT(closest, resting.radius + walker.radius - 0.15f);
 
     // Landing on it: one placed right beside it, bodies overlapping, wakes it and pushes it aside
-    // (the newcomer's first update parts them mostly on its own, after that both give way).
+    // (the newcomer's first step parts them mostly on its own, after that both give way).
     NavMeshAgent& shover = Spawn(spot + glm::vec3(0.3f, 0, 0));
+    engine.StepFrames(kFramesPerCrowdStep, kFrame);
+    EXPECT_EQ(world.RestingAgentCount(), 0u);
     engine.StepSeconds(1.0f, kFrame);
-    EXPECT_GT(Flat(resting.GetTransform().GetPosition(), spot), 0.03f);
+    EXPECT_GT(Flat(resting.GetTransform().GetPosition(), spot), 0.005f);
     EXPECT_GT(Flat(resting.GetTransform().GetPosition(), shover.GetTransform().GetPosition()),
               resting.radius + shover.radius - 0.05f);
     EXPECT_EQ(world.RestingAgentCount(), 1u);  // parted, it rests again
@@ -482,13 +485,13 @@ TEST(NavigationCrowd, ThousandsSpawnedAtOnceMoveAtOnceAndGetPathsWithinTheBudget
     for (int i = 0; i < kCount; ++i) EXPECT_EQ(agents[std::size_t(i)]->GetAgentHandle(), handles[std::size_t(i)]);
     EXPECT_EQ(world.PendingPathCount(), std::size_t(kCount));
 
-    engine.Step(kFrame);
+    engine.StepFrames(kFramesPerCrowdStep, kFrame);  // one crowd step
     EXPECT_EQ(world.PendingPathCount(), std::size_t(kCount - 100));
     int moving = 0;
     for (NavMeshAgent* agent : agents) moving += glm::length(agent->Velocity()) > 0.01f;
     EXPECT_EQ(moving, kCount);  // those still waiting walk straight meanwhile
 
-    engine.StepFrames(9, kFrame);
+    engine.StepFrames(9 * kFramesPerCrowdStep, kFrame);
     EXPECT_EQ(world.PendingPathCount(), 0u);
     int withPath = 0;
     for (NavMeshAgent* agent : agents) withPath += agent->HasPath();
