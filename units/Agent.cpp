@@ -166,7 +166,7 @@ void Agent::PrefetchFor(platform::FrameCall call) const {
     if (const platform::ObjectTable* table = platform::ObjectTable::Current())
         table->PrefetchSlot(_agentDestination.GetHandle());
     platform::Prefetch(_targetSeen);
-    platform::Prefetch(&_targetSeen->_health);
+    platform::Prefetch(_targetHealthSeen);
     platform::Prefetch(_targetPoseSeen);
 }
 
@@ -288,6 +288,7 @@ void Agent::Retarget(Agent* target) {
     const bool changed = _agentDestination.GetHandle() != (target ? target->GetHandle() : platform::Handle{});
     _agentDestination = target;
     _targetSeen = target;
+    _targetHealthSeen = target ? &target->_health : nullptr;
     _targetPoseSeen = target ? &target->GetTransform() : nullptr;
     if (!changed) return;
     if (_health > 0) RequestIdle();

@@ -62,6 +62,7 @@ class Agent final : public platform::Component {
     /// transform as FaceTarget last found it: addresses to prefetch, never read through (the Refs
     /// say whether those objects still exist).
     const Agent* _targetSeen = nullptr;
+    const int* _targetHealthSeen = nullptr;  // taken while the target lived: it may be gone since
     const platform::Transform* _targetPoseSeen = nullptr;
     const platform::Transform* _innerPoseSeen = nullptr;
 
