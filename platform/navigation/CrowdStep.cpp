@@ -25,6 +25,7 @@
 #include "platform/navigation/NavigationWorld.h"
 
 #include "platform/core/Prefetch.h"
+#include "platform/navigation/CrowdCorners.h"
 #include "platform/navigation/VelocitySampler.h"
 
 #include "DetourCommon.h"
@@ -265,8 +266,8 @@ void NavigationWorld::StepCrowd(float dt) {
             agent->ncorners = 0;
             continue;
         }
-        agent->ncorners = agent->corridor.findCorners(agent->cornerVerts, agent->cornerFlags, agent->cornerPolys,
-                                                      DT_CROWDAGENT_MAX_CORNERS, query, filter);
+        agent->ncorners = FindCorridorCorners(agent->corridor, *query, filter, agent->cornerVerts, agent->cornerFlags,
+                                              agent->cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
         const bool straightToEnd = agent->ncorners == 1 && (agent->cornerFlags[0] & DT_STRAIGHTPATH_END);
         if ((agent->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent->ncorners > 0 && !straightToEnd) {
             const float* target = &agent->cornerVerts[std::min(1, agent->ncorners - 1) * 3];

@@ -1,0 +1,187 @@
+#include "platform/navigation/CrowdCorners.h"
+
+#include "DetourCommon.h"
+#include "DetourNavMeshQuery.h"
+#include "DetourPathCorridor.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Corners closer than this to the agent are behind it (the corridor's own limit).
+constexpr float kMinTargetDist = 0.01f;
+
+// The library's straight path gives up the moment something unusual comes up, and so does this
+// one: the caller then asks the library.
+enum class Step { More, Done, Unusual };
+
+struct StraightPath {
+    float* verts;
+    unsigned char* flags;
+    dtPolyRef* refs;
+    int count;
+    int max;
+
+    // A point equal to the last one only takes over its flags and polygon.
+    Step Append(const float* pos, unsigned char flag, dtPolyRef ref) {
+        if (count > 0 && dtVequal(&verts[(count - 1) * 3], pos)) {
+            flags[count - 1] = flag;
+            refs[count - 1] = ref;
+            return Step::More;
+        }
+        dtVcopy(&verts[count * 3], pos);
+        flags[count] = flag;
+        refs[count] = ref;
+        ++count;
+        return count >= max || flag == DT_STRAIGHTPATH_END ? Step::Done : Step::More;
+    }
+};
+
+// The point of the polygon's boundary nearest to `pos`, or `pos` itself when it lies inside: the
+// crossing test of the library's, which then also measures every edge for the outside case.
+Step ClosestOnBoundary(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef ref, const float* pos,
+                       float* closest) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return Step::Unusual;
+    bool inside = false;
+    const int nv = poly->vertCount;
+    for (int i = 0, j = nv - 1; i < nv; j = i++) {
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        const float* vj = &tile->verts[poly->verts[j] * 3];
+        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
+            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    if (inside) {
+        dtVcopy(closest, pos);
+        return Step::More;
+    }
+    return dtStatusSucceed(query.closestPointOnPolyBoundary(ref, pos, closest)) ? Step::More : Step::Unusual;
+}
+
+// The edge two ground polygons share; Unusual for an off-mesh link, polygons that do not meet, or
+// a link across a tile border that covers only part of the edge (the baked meshes have none).
+Step Portal(const dtNavMesh& mesh, dtPolyRef from, dtPolyRef to, float* left, float* right) {
+    const dtMeshTile* fromTile = nullptr;
+    const dtPoly* fromPoly = nullptr;
+    const dtMeshTile* toTile = nullptr;
+    const dtPoly* toPoly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
+        dtStatusFailed(mesh.getTileAndPolyByRef(to, &toTile, &toPoly)))
+        return Step::Unusual;
+    if (fromPoly->getType() != DT_POLYTYPE_GROUND || toPoly->getType() != DT_POLYTYPE_GROUND) return Step::Unusual;
+    const dtLink* link = nullptr;
+    for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next) {
+        if (fromTile->links[i].ref == to) {
+            link = &fromTile->links[i];
+            break;
+        }
+    }
+    if (!link || (link->side != 0xff && (link->bmin != 0 || link->bmax != 255))) return Step::Unusual;
+    dtVcopy(left, &fromTile->verts[fromPoly->verts[link->edge] * 3]);
+    dtVcopy(right, &fromTile->verts[fromPoly->verts[(link->edge + 1) % int(fromPoly->vertCount)] * 3]);
+    return Step::More;
+}
+
+// The funnel over the corridor's portals, without the crossings (the crowd asks for none).
+Step FindStraightPath(const dtNavMesh& mesh, const dtNavMeshQuery& query, const float* startPos, const float* endPos,
+                      const dtPolyRef* path, int pathSize, StraightPath& out) {
+    if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || pathSize <= 0 || !path[0] || out.max <= 0)
+        return Step::Unusual;
+    float closestStart[3], closestEnd[3];
+    if (ClosestOnBoundary(mesh, query, path[0], startPos, closestStart) == Step::Unusual ||
+        ClosestOnBoundary(mesh, query, path[pathSize - 1], endPos, closestEnd) == Step::Unusual)
+        return Step::Unusual;
+    if (out.Append(closestStart, DT_STRAIGHTPATH_START, path[0]) == Step::Done) return Step::Done;
+
+    if (pathSize > 1) {
+        float apex[3], portalLeft[3], portalRight[3];
+        dtVcopy(apex, closestStart);
+        dtVcopy(portalLeft, apex);
+        dtVcopy(portalRight, apex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        dtPolyRef leftRef = path[0], rightRef = path[0];
+        for (int i = 0; i < pathSize; ++i) {
+            float left[3], right[3];
+            if (i + 1 < pathSize) {
+                if (Portal(mesh, path[i], path[i + 1], left, right) == Step::Unusual) return Step::Unusual;
+                // Starting right at the first portal: it is passed already.
+                if (i == 0) {
+                    float t;
+                    if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+                }
+            } else {
+                dtVcopy(left, closestEnd);
+                dtVcopy(right, closestEnd);
+            }
+
+            if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+                    dtVcopy(portalRight, right);
+                    rightRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    rightIndex = i;
+                } else {
+                    // The right side crossed the left: the left corner is the next point.
+                    dtVcopy(apex, portalLeft);
+                    apexIndex = leftIndex;
+                    const unsigned char flag = leftRef ? 0 : DT_STRAIGHTPATH_END;
+                    if (out.Append(apex, flag, leftRef) == Step::Done) return Step::Done;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+
+            if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+                    dtVcopy(portalLeft, left);
+                    leftRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(apex, portalRight);
+                    apexIndex = rightIndex;
+                    const unsigned char flag = rightRef ? 0 : DT_STRAIGHTPATH_END;
+                    if (out.Append(apex, flag, rightRef) == Step::Done) return Step::Done;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+    out.Append(closestEnd, DT_STRAIGHTPATH_END, 0);
+    return Step::Done;
+}
+
+}  // namespace
+
+int FindCorridorCorners(dtPathCorridor& corridor, dtNavMeshQuery& query, const dtQueryFilter* filter,
+                        float* cornerVerts, unsigned char* cornerFlags, dtPolyRef* cornerPolys, int maxCorners) {
+    const dtNavMesh* mesh = query.getAttachedNavMesh();
+    const float* pos = corridor.getPos();
+    StraightPath out{cornerVerts, cornerFlags, cornerPolys, 0, maxCorners};
+    if (!mesh || FindStraightPath(*mesh, query, pos, corridor.getTarget(), corridor.getPath(),
+                                  corridor.getPathCount(), out) == Step::Unusual)
+        return corridor.findCorners(cornerVerts, cornerFlags, cornerPolys, maxCorners, &query, filter);
+
+    // Corners the agent already stands on are dropped, one by one as the corridor does (no off-mesh
+    // links come this way).
+    int count = out.count;
+    while (count > 0 && dtVdist2DSqr(&cornerVerts[0], pos) <= dtSqr(kMinTargetDist)) {
+        --count;
+        if (count == 0) break;
+        std::memmove(cornerFlags, cornerFlags + 1, sizeof(unsigned char) * std::size_t(count));
+        std::memmove(cornerPolys, cornerPolys + 1, sizeof(dtPolyRef) * std::size_t(count));
+        std::memmove(cornerVerts, cornerVerts + 3, sizeof(float) * 3 * std::size_t(count));
+    }
+    return count;
+}
+
+}  // namespace platform
