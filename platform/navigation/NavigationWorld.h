@@ -345,6 +345,7 @@ private:
     std::vector<int> m_cellOf;
     std::vector<int> m_walkers;  // crowd indices of the agents walking in this update
     std::vector<Body> m_bodies;
+    std::vector<float> m_halfHeights;  // by crowd index, for the grid
     struct Near {  // a walker's neighbours for the collision passes, and their push on it
         int count;
         int index[6];  // the crowd's neighbour count (checked in CrowdStep.cpp)
