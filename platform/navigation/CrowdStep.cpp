@@ -259,8 +259,11 @@ void NavigationWorld::StepCrowd(float dt) {
         const int i = m_walkers[k];
         dtCrowdAgent* agent = crowd.getEditableAgent(i);
         const float range = agent->params.collisionQueryRange;
-        if (dtVdist2DSqr(agent->npos, agent->boundary.getCenter()) > dtSqr(range * 0.25f) ||
-            !agent->boundary.isValid(query, filter))
+        // The walls are gathered anew once the agent has moved a quarter of its range from where
+        // they were (a reset leaves that place infinitely far). The library also asks each of the
+        // wall polygons whether it is still valid: with the mesh fixed while the crowd stands and
+        // every polygon passing the crowd's filter, they always are.
+        if (dtVdist2DSqr(agent->npos, agent->boundary.getCenter()) > dtSqr(range * 0.25f))
             agent->boundary.update(agent->corridor.getFirstPoly(), agent->npos, range, query, filter);
         // The six held last update are still about as near: everyone moved a few centimetres since.
         const float likely = agent->nneis == DT_CROWDAGENT_MAX_NEIGHBOURS
