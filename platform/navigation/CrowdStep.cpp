@@ -273,10 +273,12 @@ void NavigationWorld::StepCrowd(float dt) {
 
         if (!FollowsPath(*agent)) {
             agent->ncorners = 0;
+            NoteCorner(i);
             continue;
         }
         agent->ncorners = FindCorridorCorners(agent->corridor, *query, filter, agent->cornerVerts, agent->cornerFlags,
                                               agent->cornerPolys, DT_CROWDAGENT_MAX_CORNERS);
+        NoteCorner(i);
         const bool straightToEnd = agent->ncorners == 1 && (agent->cornerFlags[0] & DT_STRAIGHTPATH_END);
         if ((agent->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent->ncorners > 0 && !straightToEnd) {
             const float* target = &agent->cornerVerts[std::min(1, agent->ncorners - 1) * 3];

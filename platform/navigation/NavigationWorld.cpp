@@ -162,6 +162,10 @@ struct NavigationWorld::AgentSlot {
     std::uint32_t generation = 1;
     bool used = false;
     int crowdIndex = -1;
+    // The crowd's next corner for the agent as its last step found it, while the record still
+    // steers by it (a valid path with corners): units read their steering target every frame.
+    bool cornerNoted = false;
+    glm::vec3 corner{0.0f};
     NavMeshAgent* owner = nullptr;
     const Transform* transform = nullptr;  // the owner's, only to ask for its memory ahead of use
     NavAgentParams params;
@@ -489,6 +493,7 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
         return false;
     }
     slot.crowdIndex = index;
+    slot.cornerNoted = false;
     slot.resting = false;
     slot.wake = false;
     slot.stepFrom = ToVec(placed);
@@ -705,6 +710,7 @@ void NavigationWorld::ResetAgentPath(Handle agent) {
     slot->pending = false;
     slot->deferred = false;
     slot->failed = false;
+    slot->cornerNoted = false;
     if (slot->crowdIndex >= 0) m_crowd->resetMoveTarget(slot->crowdIndex);
 }
 
@@ -718,8 +724,10 @@ void NavigationWorld::SetAgentStopped(Handle agent, bool stopped) {
         // A request still queued is asked again on resuming, from wherever the agent then stands.
         if (slot->pending) slot->deferred = true;
         slot->pending = false;
-        if (m_crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+        if (m_crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            slot->cornerNoted = false;
             m_crowd->resetMoveTarget(slot->crowdIndex);
+        }
     } else if (slot->deferred) {
         slot->deferred = false;
         slot->snapped = false;
@@ -766,6 +774,13 @@ void NavigationWorld::Wake(AgentSlot& slot) {
     m_crowd->getEditableAgent(slot.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
 }
 
+void NavigationWorld::NoteCorner(int crowdIndex) {
+    AgentSlot& slot = m_slots[m_slotOfCrowdIndex[std::size_t(crowdIndex)]];
+    const dtCrowdAgent& agent = *m_crowd->getAgent(crowdIndex);
+    slot.cornerNoted = agent.targetState == DT_CROWDAGENT_TARGET_VALID && agent.ncorners > 0;
+    if (slot.cornerNoted) slot.corner = ToVec(agent.cornerVerts);
+}
+
 std::size_t NavigationWorld::RestingAgentCount() const {
     std::size_t count = 0;
     for (const AgentSlot& slot : m_slots)
@@ -793,6 +808,7 @@ void NavigationWorld::WalkStraight(AgentSlot& slot) {
     toward.y = 0.0f;
     float length = glm::length(toward);
     glm::vec3 velocity = length > 1e-3f ? toward * (slot.params.speed / length) : glm::vec3(0.0f);
+    slot.cornerNoted = false;
     m_crowd->requestMoveVelocity(slot.crowdIndex, &velocity.x);
 }
 
@@ -825,6 +841,7 @@ void NavigationWorld::PlanPath(std::uint32_t slotIndex) {
                                    kMaxPathPolys);
         if (dtStatusFailed(status) || count == 0) {
             slot.failed = true;
+            slot.cornerNoted = false;
             m_crowd->resetMoveTarget(slot.crowdIndex);
             return;
         }
@@ -879,6 +896,7 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     dtVset(agent->disp, 0, 0, 0);
     agent->ncorners = 0;
     agent->topologyOptTime = 0.0f;
+    slot->cornerNoted = false;
     m_crowd->resetMoveTarget(slot->crowdIndex);
     slot->pending = false;
     slot->failed = false;
@@ -913,6 +931,7 @@ glm::vec3 NavigationWorld::AgentVelocity(Handle agent) const {
 glm::vec3 NavigationWorld::AgentSteeringTarget(Handle handle) const {
     const AgentSlot* slot = Find(handle);
     if (!slot || slot->crowdIndex < 0) return AgentPosition(handle);
+    if (slot->hasDestination && slot->cornerNoted) return slot->corner;  // the record's own answer, below
     const dtCrowdAgent* agent = m_crowd->getAgent(slot->crowdIndex);
     if (slot->hasDestination && agent->targetState == DT_CROWDAGENT_TARGET_VALID && agent->ncorners > 0)
         return ToVec(agent->cornerVerts);

@@ -288,6 +288,9 @@ private:
     int FindNeighbours(int self, const float* pos, float halfHeight, float range, float likely,
                        dtCrowdNeighbour* result) const;
     int ScanNeighbours(int self, const float* pos, float halfHeight, float range, dtCrowdNeighbour* result) const;
+    /// After the step found the agent's corners: the slot keeps the next one for the game's reads.
+    /// Whatever changes the record's target or corners outside the step forgets it.
+    void NoteCorner(int crowdIndex);
     bool CanRest(const AgentSlot& slot) const;
     void Rest(AgentSlot& slot);
     void Wake(AgentSlot& slot);
