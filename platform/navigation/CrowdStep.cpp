@@ -25,7 +25,7 @@
 #include "platform/navigation/NavigationWorld.h"
 
 #include "platform/core/Prefetch.h"
-#include "platform/navigation/CrowdCorners.h"
+#include "platform/navigation/CrowdCorridor.h"
 #include "platform/navigation/VelocitySampler.h"
 
 #include "DetourCommon.h"
@@ -430,7 +430,7 @@ void NavigationWorld::StepCrowd(float dt) {
         agent.npos[2] = e.z;
         const Near& near = m_near[std::size_t(i)];
         dtVset(agent.disp, near.dx, 0.0f, near.dz);  // the last push, which tells whether it may rest
-        agent.corridor.movePosition(agent.npos, query, filter);
+        MoveCorridorPosition(agent.corridor, agent.npos, *query, filter);
         dtVcopy(agent.npos, agent.corridor.getPos());
         if (!FollowsPath(agent)) {
             agent.corridor.reset(agent.corridor.getFirstPoly(), agent.npos);

@@ -1,4 +1,4 @@
-#include "platform/navigation/CrowdCorners.h"
+#include "platform/navigation/CrowdCorridor.h"
 
 #include "DetourCommon.h"
 #include "DetourNavMeshQuery.h"
@@ -12,6 +12,8 @@ namespace {
 
 // Corners closer than this to the agent are behind it (the corridor's own limit).
 constexpr float kMinTargetDist = 0.01f;
+// Longest corridor whose move is done here (the path is copied once per move).
+constexpr int kMostMovedPolys = 32;
 
 // The library's straight path gives up the moment something unusual comes up, and so does this
 // one: the caller then asks the library.
@@ -39,6 +41,20 @@ struct StraightPath {
     }
 };
 
+// The library's point-in-polygon test (x and z), the same operations in the same order.
+bool Inside(const dtMeshTile& tile, const dtPoly& poly, const float* pos) {
+    bool inside = false;
+    const int nv = poly.vertCount;
+    for (int i = 0, j = nv - 1; i < nv; j = i++) {
+        const float* vi = &tile.verts[poly.verts[i] * 3];
+        const float* vj = &tile.verts[poly.verts[j] * 3];
+        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
+            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            inside = !inside;
+    }
+    return inside;
+}
+
 // The point of the polygon's boundary nearest to `pos`, or `pos` itself when it lies inside: the
 // crossing test of the library's, which then also measures every edge for the outside case.
 Step ClosestOnBoundary(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPolyRef ref, const float* pos,
@@ -46,16 +62,7 @@ Step ClosestOnBoundary(const dtNavMesh& mesh, const dtNavMeshQuery& query, dtPol
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return Step::Unusual;
-    bool inside = false;
-    const int nv = poly->vertCount;
-    for (int i = 0, j = nv - 1; i < nv; j = i++) {
-        const float* vi = &tile->verts[poly->verts[i] * 3];
-        const float* vj = &tile->verts[poly->verts[j] * 3];
-        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
-            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-    }
-    if (inside) {
+    if (Inside(*tile, *poly, pos)) {
         dtVcopy(closest, pos);
         return Step::More;
     }
@@ -182,6 +189,43 @@ int FindCorridorCorners(dtPathCorridor& corridor, dtNavMeshQuery& query, const d
         std::memmove(cornerVerts, cornerVerts + 3, sizeof(float) * 3 * std::size_t(count));
     }
     return count;
+}
+
+void MoveCorridorPosition(dtPathCorridor& corridor, const float* position, dtNavMeshQuery& query,
+                          const dtQueryFilter* filter) {
+    // Within the first polygon the surface search stops at once: the new place is `position` and
+    // the path is kept as it is; then the height of the mesh there, the old one where it has none.
+    const dtNavMesh* mesh = query.getAttachedNavMesh();
+    const int count = corridor.getPathCount();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (!mesh || count < 1 || count > kMostMovedPolys || !dtVisfinite(corridor.getPos()) || !dtVisfinite(position) ||
+        dtStatusFailed(mesh->getTileAndPolyByRef(corridor.getFirstPoly(), &tile, &poly)) ||
+        !Inside(*tile, *poly, position)) {
+        corridor.movePosition(position, &query, filter);
+        return;
+    }
+    const dtPolyRef first = corridor.getFirstPoly();
+    // A path that comes back through its first polygon would be cut short there.
+    for (int i = 1; i < count; ++i) {
+        if (corridor.getPath()[i] == first) {
+            corridor.movePosition(position, &query, filter);
+            return;
+        }
+    }
+    float moved[3];
+    dtVcopy(moved, position);
+    float height = corridor.getPos()[1];
+    query.getPolyHeight(first, moved, &height);
+    moved[1] = height;
+    // The corridor takes a new place only with a reset, which also drops the path and target:
+    // both are put back as they were.
+    dtPolyRef path[kMostMovedPolys];
+    std::memcpy(path, corridor.getPath(), sizeof(dtPolyRef) * std::size_t(count));
+    float target[3];
+    dtVcopy(target, corridor.getTarget());
+    corridor.reset(first, moved);
+    corridor.setCorridor(target, path, count);
 }
 
 }  // namespace platform
