@@ -390,7 +390,14 @@ struct Change {
     std::int64_t integer = 0;
     double real = 0.0;
     std::string text;
+    // False while the change waits in the frame's list for the frame's end.
+    bool applied = true;
 };
+
+const char* WhatOf(Change::Kind kind) { return kind == Change::Kind::Write ? "writing" : "deleting"; }
+std::string_view KeyOf(const Change& change) {
+    return change.kind == Change::Kind::RemoveAll ? std::string_view("every key") : std::string_view(change.key);
+}
 
 int Apply(Connection& c, const Change& change) {
     switch (change.kind) {
@@ -439,6 +446,12 @@ struct SettingsStore::Impl {
     // most one clear at the front. Entries past the count are kept for their memory.
     std::vector<Change> uncommitted;
     std::size_t uncommittedCount = 0;
+    // Some of those entries have not reached SQLite yet. Inside a frame a change only takes its
+    // entry; the entries go to SQLite when the frame ends (or when something must read SQLite
+    // itself), so a key written many times in one frame (the coins, at every strike of a big
+    // battle) is written once. The commit is at the frame's end either way, so nothing is kept
+    // longer away from the file than before.
+    bool unapplied = false;
 
     explicit Impl(sqlite3* database) : conn(std::make_unique<Connection>(database)) {}
 
@@ -500,24 +513,70 @@ struct SettingsStore::Impl {
         }
     }
 
-    // Every change goes through here: inside a frame it joins the frame's transaction; when the file
-    // refuses it, the store carries on in memory with the change applied. `fill` writes the value
-    // into the change.
+    // What the frame's list says of `key`: the change that last touched it; `cleared` when the
+    // frame cleared the store and has not written the key since. Neither: SQLite knows.
+    const Change* Pending(std::string_view key, bool& cleared) const {
+        cleared = false;
+        for (std::size_t i = 0; i < uncommittedCount; ++i) {
+            const Change& entry = uncommitted[i];
+            if (entry.kind == Change::Kind::RemoveAll) {
+                cleared = true;
+            } else if (entry.key == key) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    // Hands the changes still waiting in the frame's list to SQLite: into the frame's transaction
+    // for a file, one by one for memory. A change the file refuses sends the store to memory with
+    // every change of the frame, as a refused write always did.
+    void ApplyPending() {
+        if (!unapplied) return;
+        unapplied = false;
+        if (persistent && !inTransaction) {
+            std::string error;
+            if (!Run(conn->db, conn->begin, error)) {
+                FallBackToMemory("cannot begin a write: " + error);
+                return;
+            }
+            inTransaction = true;
+        }
+        for (std::size_t i = 0; i < uncommittedCount; ++i) {
+            Change& change = uncommitted[i];
+            if (change.applied) continue;
+            change.applied = true;
+            const int rc = Apply(*conn, change);
+            if (rc == SQLITE_DONE) continue;
+            ReportFailure(WhatOf(change.kind), KeyOf(change), rc);
+            if (persistent) {
+                FallBackToMemory(fmt::format("{} '{}': {}", WhatOf(change.kind), KeyOf(change), ErrorText(conn->db)));
+                return;
+            }
+        }
+        // In memory the list was only the frame's waiting room.
+        if (!persistent) uncommittedCount = 0;
+    }
+
+    // Every change goes through here. Inside a frame it waits in the frame's list (ApplyPending);
+    // outside, it is written at once. When the file refuses it, the store carries on in memory with
+    // the change applied. `fill` writes the value into the change.
     template <class Fill>
     void Mutate(const char* what, Change::Kind kind, std::string_view key, const Fill& fill) {
         if (!conn->db) return;
-        if (persistent && inFrame && !inTransaction) {
-            std::string error;
-            if (Run(conn->db, conn->begin, error)) {
-                inTransaction = true;
-            } else {
-                FallBackToMemory("cannot begin a write: " + error);
-            }
+        if (inFrame) {
+            Change& change = EntryFor(kind, key);
+            fill(change);
+            change.applied = false;
+            unapplied = true;
+            return;
         }
+        ApplyPending();
         // Outside a transaction the entry is only the change's carrier: nothing waits to be replayed.
         const std::size_t countBefore = uncommittedCount;
         Change& change = EntryFor(kind, key);
         fill(change);
+        change.applied = true;
         const int rc = Apply(*conn, change);
         if (rc == SQLITE_DONE) {
             if (!inTransaction) uncommittedCount = countBefore;
@@ -532,6 +591,7 @@ struct SettingsStore::Impl {
     }
 
     bool Commit() {
+        ApplyPending();
         if (!inTransaction) return true;
         inTransaction = false;
         std::string error;
@@ -556,6 +616,7 @@ struct SettingsStore::Impl {
         auto fresh = std::make_unique<Connection>(memory);
         for (std::size_t i = 0; i < uncommittedCount; ++i) Apply(*fresh, uncommitted[i]);
         uncommittedCount = 0;
+        unapplied = false;
         conn = std::move(fresh);
         persistent = false;
         SetProblem(reason);
@@ -662,6 +723,11 @@ bool SettingsStore::RetrySaving() { return m_impl->RetrySaving(); }
 const std::string& SettingsStore::SaveProblem() const { return m_impl->problem; }
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    bool cleared = false;
+    if (const Change* change = m_impl->Pending(key, cleared))
+        return change->kind == Change::Kind::Write && change->type == ValueType::Int ? static_cast<std::int32_t>(change->integer)
+                                                                                      : defaultValue;
+    if (cleared) return defaultValue;
     std::int32_t out = defaultValue;
     m_impl->Read(key, ValueType::Int, [&](sqlite3_stmt* stmt) {
         sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
@@ -672,6 +738,13 @@ std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultVal
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    bool cleared = false;
+    if (const Change* change = m_impl->Pending(key, cleared)) {
+        if (change->kind != Change::Kind::Write || change->type != ValueType::Float) return defaultValue;
+        // As SQLite gives it back: any NaN comes out as the quiet one.
+        return std::isnan(change->real) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(change->real);
+    }
+    if (cleared) return defaultValue;
     float out = defaultValue;
     m_impl->Read(key, ValueType::Float, [&](sqlite3_stmt* stmt) {
         // SQLite stores NaN as NULL.
@@ -682,6 +755,11 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    bool cleared = false;
+    if (const Change* change = m_impl->Pending(key, cleared))
+        return change->kind == Change::Kind::Write && change->type == ValueType::String ? change->text
+                                                                                         : std::string(defaultValue);
+    if (cleared) return std::string(defaultValue);
     std::string out(defaultValue);
     m_impl->Read(key, ValueType::String, [&](sqlite3_stmt* stmt) {
         const void* bytes = sqlite3_column_blob(stmt, 1);
@@ -714,6 +792,9 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
+    bool cleared = false;
+    if (const Change* change = m_impl->Pending(key, cleared)) return change->kind == Change::Kind::Write;
+    if (cleared) return false;
     Connection& c = *m_impl->conn;
     if (!c.has) return false;
     Use use{c.has};
@@ -733,6 +814,7 @@ void SettingsStore::DeleteAll() {
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> out;
+    m_impl->ApplyPending();
     Connection& c = *m_impl->conn;
     if (!c.keys) return out;
     Use use{c.keys};

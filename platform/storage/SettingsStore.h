@@ -1,9 +1,10 @@
 #pragma once
 // The stored-settings store: 32-bit int, float and string values by key, on SQLite.
 //
-// Every call reads or writes the database at once; nothing is cached, and a read sees the last
-// write. What is grouped is the commit: the writes made during one engine frame (between the
-// store's OnFrameStart and OnFrameEnd) form one transaction, committed at the frame's end. A game
+// A read always sees the last write. The writes made during one engine frame (between the store's
+// OnFrameStart and OnFrameEnd) are grouped: they wait in the store until the frame's end, a key
+// written several times is written once, and they form one transaction, committed at the frame's
+// end; reads in the frame are answered from what waits. A game
 // action (a purchase, a move, a merge, a win) happens inside one frame, so after a crash the file
 // holds either all of its writes or none of them, and a frame's writes survive the process being
 // killed once that frame has ended. Writes made outside a frame (start-up, quitting, tests and

@@ -447,42 +447,89 @@ TEST_P(SettingsStoreFailedCommit, LeavesInMemoryWhatTheFrameWrote) {
     ExpectSameValues(*SettingsStore::Open(File()), *expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, SettingsStoreFailedCommit,
-    ::testing::Values(
-        FrameOfWrites{"OneKeyManyTimesAndTypes",
-                      [](SettingsStore& s) {
-                          for (int coins = 1; coins <= 50; ++coins) s.SetInt("Storage Cash", coins);
-                          s.SetString("Storage Cash", "now a text");
-                          s.SetFloat("Storage Cash", 2.5f);
-                      }},
-        FrameOfWrites{"WriteThenDeleteThenWriteAgain",
-                      [](SettingsStore& s) {
-                          s.SetInt("price", 250);
-                          s.DeleteKey("price");
-                          s.DeleteKey("TilesData");
-                          s.SetString("quest", std::string(3000, 'q'));
-                          s.SetString("quest", "short");
-                          s.SetInt("price", 400);
-                          s.DeleteKey("never there");
-                      }},
-        FrameOfWrites{"ClearInTheMiddle",
-                      [](SettingsStore& s) {
-                          s.SetInt("level", 3);
-                          s.SetString("TilesData", "bought");
-                          s.DeleteAll();
-                          s.SetInt("level", 4);
-                          s.DeleteAll();
-                          s.SetFloat("volume", 1.0f);
-                          s.SetString("empty", "");
-                      }},
-        FrameOfWrites{"ManyKeys",
-                      [](SettingsStore& s) {
-                          for (int i = 0; i < 40; ++i) s.SetString("key " + std::to_string(i), std::string(i * 10, 'x'));
-                          for (int i = 0; i < 40; i += 3) s.SetInt("key " + std::to_string(i), i);
-                          s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-                      }}),
-    [](const auto& info) { return std::string(info.param.name); });
+const FrameOfWrites kFramesOfWrites[] = {
+    FrameOfWrites{"OneKeyManyTimesAndTypes",
+                  [](SettingsStore& s) {
+                      for (int coins = 1; coins <= 50; ++coins) s.SetInt("Storage Cash", coins);
+                      s.SetString("Storage Cash", "now a text");
+                      s.SetFloat("Storage Cash", 2.5f);
+                  }},
+    FrameOfWrites{"WriteThenDeleteThenWriteAgain",
+                  [](SettingsStore& s) {
+                      s.SetInt("price", 250);
+                      s.DeleteKey("price");
+                      s.DeleteKey("TilesData");
+                      s.SetString("quest", std::string(3000, 'q'));
+                      s.SetString("quest", "short");
+                      s.SetInt("price", 400);
+                      s.DeleteKey("never there");
+                  }},
+    FrameOfWrites{"ClearInTheMiddle",
+                  [](SettingsStore& s) {
+                      s.SetInt("level", 3);
+                      s.SetString("TilesData", "bought");
+                      s.DeleteAll();
+                      s.SetInt("level", 4);
+                      s.DeleteAll();
+                      s.SetFloat("volume", 1.0f);
+                      s.SetString("empty", "");
+                  }},
+    FrameOfWrites{"ManyKeys",
+                  [](SettingsStore& s) {
+                      for (int i = 0; i < 40; ++i) s.SetString("key " + std::to_string(i), std::string(i * 10, 'x'));
+                      for (int i = 0; i < 40; i += 3) s.SetInt("key " + std::to_string(i), i);
+                      s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+                  }}};
+
+std::string FrameName(const ::testing::TestParamInfo<FrameOfWrites>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Frames, SettingsStoreFailedCommit, ::testing::ValuesIn(kFramesOfWrites), FrameName);
+
+// Inside a frame the writes wait in the store until the frame's end; every read in between must
+// answer as a store that wrote them at once. Keys() is left to the end, as it sends the waiting
+// writes to SQLite.
+class SettingsStoreFrameReads : public SettingsStoreFile, public ::testing::WithParamInterface<FrameOfWrites> {};
+
+void ExpectSameReads(SettingsStore& actual, SettingsStore& expected) {
+    std::vector<std::string> keys = expected.Keys();
+    for (const char* touched : {"Storage Cash", "TilesData", "volume", "price", "quest", "level", "empty", "nan",
+                                "never there", "key 0", "key 39"})
+        keys.emplace_back(touched);
+    for (const std::string& key : keys) {
+        EXPECT_EQ(actual.HasKey(key), expected.HasKey(key)) << key;
+        EXPECT_EQ(actual.GetInt(key, -7), expected.GetInt(key, -7)) << key;
+        EXPECT_EQ(actual.GetString(key, "none"), expected.GetString(key, "none")) << key;
+        const float a = actual.GetFloat(key, -7.0f);
+        const float e = expected.GetFloat(key, -7.0f);
+        EXPECT_TRUE(a == e || (std::isnan(a) && std::isnan(e))) << key;
+    }
+}
+
+TEST_P(SettingsStoreFrameReads, ReadDuringTheFrameAsWrittenAtOnce) {
+    auto expected = SettingsStore::OpenInMemory();
+    Before(*expected);
+    GetParam().write(*expected);
+
+    auto memory = SettingsStore::OpenInMemory();
+    auto file = SettingsStore::Open(File());
+    for (SettingsStore* store : {memory.get(), file.get()}) {
+        Before(*store);
+        store->OnFrameStart();
+        GetParam().write(*store);
+        ExpectSameReads(*store, *expected);
+        EXPECT_EQ(store->Keys(), expected->Keys());
+        // A write after Keys() has sent the others on waits again.
+        store->SetInt("after the keys", 1);
+        EXPECT_EQ(store->GetInt("after the keys"), 1);
+        store->OnFrameEnd();
+        store->DeleteKey("after the keys");
+        ExpectSameValues(*store, *expected);
+    }
+    ASSERT_TRUE(file->IsPersistent());
+    ExpectSameValues(*SettingsStore::Open(File()), *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SettingsStoreFrameReads, ::testing::ValuesIn(kFramesOfWrites), FrameName);
 
 TEST_F(SettingsStoreFile, ANewerSaveIsKeptAsItIsAndThisRunIsNotSaved) {
     std::filesystem::create_directories(File().parent_path());
