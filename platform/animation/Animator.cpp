@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -108,7 +109,10 @@ void Animator::SetInteger(int hash, int value) {
                                                        m_compiled->parameters[static_cast<std::size_t>(index)].name));
         return;
     }
-    m_values[static_cast<std::size_t>(index)].i = value;
+    int& slot = m_values[static_cast<std::size_t>(index)].i;
+    if (slot == value) return;
+    slot = value;
+    ++m_valuesVersion;
 }
 
 void Animator::SetFloat(int hash, float value) {
@@ -122,7 +126,11 @@ void Animator::SetFloat(int hash, float value) {
                                                        m_compiled->parameters[static_cast<std::size_t>(index)].name));
         return;
     }
-    m_values[static_cast<std::size_t>(index)].f = value;
+    float& slot = m_values[static_cast<std::size_t>(index)].f;
+    // Compared bit for bit, so that a NaN written again counts as no change, and -0 as one.
+    if (std::memcmp(&slot, &value, sizeof value) == 0) return;
+    slot = value;
+    ++m_valuesVersion;
 }
 
 int Animator::GetInteger(int hash) const {
@@ -375,8 +383,14 @@ void Animator::Tick(float deltaTime) {
         m_blendLeft = std::max(0.0f, m_blendLeft - static_cast<float>(delta));
         return;
     }
+    if (m_quietSerial == m_serial && m_quietValues == m_valuesVersion) return;
     int transition = FindTransition(previousNormalised);
-    if (transition >= 0) TakeTransition(transition);
+    if (transition >= 0) {
+        TakeTransition(transition);
+    } else if (!state.transitionsWaitForTime) {
+        m_quietSerial = m_serial;
+        m_quietValues = m_valuesVersion;
+    }
 }
 
 // --- Lifecycle ---

@@ -134,6 +134,13 @@ private:
     bool m_entryPending = true; // the state's OnStateEnter has not run yet
     bool m_freshState = true;   // no clip time has passed since entry (events at 0 still due)
     std::uint64_t m_serial = 0; // moves on at every state change, so a running update can tell
+    // Moves on whenever a parameter takes a new value. With m_serial it tells that no transition
+    // can have become ready since the last search found none (m_quietSerial, m_quietValues), in a
+    // state whose transitions wait for no clip time: units ask for the animation they already
+    // play every physics step, and the search then tested every condition again for nothing.
+    std::uint64_t m_valuesVersion = 0;
+    std::uint64_t m_quietSerial = ~std::uint64_t{0};
+    std::uint64_t m_quietValues = 0;
     float m_blendLeft = 0.0f;
     float m_speed = 1.0f;
     bool m_applyRootMotion = false;

@@ -156,6 +156,11 @@ CompiledController Compile(const AnimatorController& controller) {
         else
             out.states[static_cast<std::size_t>(out.transitions.back().from)].transitions.push_back(index);
     }
+    for (CompiledState& state : out.states) {
+        auto waits = [&](int index) { return out.transitions[static_cast<std::size_t>(index)].hasExitTime; };
+        state.transitionsWaitForTime = std::any_of(out.anyStateTransitions.begin(), out.anyStateTransitions.end(), waits) ||
+                                       std::any_of(state.transitions.begin(), state.transitions.end(), waits);
+    }
     return out;
 }
 

@@ -36,6 +36,9 @@ struct CompiledState {
     std::vector<AnimationEvent> events;  // sorted by time, times within [0, length]
     std::vector<BehaviourFactory> behaviours;
     std::vector<int> transitions;  // this state's own, in the order they were added
+    // One of the transitions tried in this state (its own or an any-state one) waits for a clip
+    // time; without one, only a parameter's change can make a transition ready.
+    bool transitionsWaitForTime = false;
 };
 
 struct CompiledParameter {

@@ -242,6 +242,57 @@ TEST_F(AnimatorTest, AnyStateTransitionsDoNotReenterAndRequestsSwitchStates) {
     EXPECT_TRUE(animator.GetCurrentStateInfo().IsName("Death"));
 }
 
+// A state whose transitions wait only for parameters is searched again only after something could
+// have changed the answer. Each case changes something after a run of frames in which no
+// transition was ready; the next update must see it as a fresh search would.
+struct AfterQuietFrames {
+    const char* name;
+    void (*change)(Animator&);
+    const char* expected;
+};
+
+class AnimatorQuietTest : public AnimatorTest, public ::testing::WithParamInterface<AfterQuietFrames> {};
+
+std::shared_ptr<AnimatorController> GateController() {
+    auto c = std::make_shared<AnimatorController>("Gate");
+    c->AddInt("Open").AddFloat("Level");
+    c->AddState("Shut", {"Shut", 1.0f, true});
+    c->AddState("Through", {"Through", 1.0f, true});
+    c->AddState("Side", {"Side", 1.0f, true});
+    c->AddTransition("Shut", "Through").When("Open", ConditionMode::Equals, 1).When("Level", ConditionMode::Greater, 0.5f);
+    c->AddTransition("Side", "Through").When("Open", ConditionMode::Equals, 1);
+    return c;
+}
+
+TEST_P(AnimatorQuietTest, AChangeAfterQuietFramesIsSeenAtTheNextUpdate) {
+    Animator& animator = Make(GateController());
+    animator.SetInteger("Open", 1);  // one condition of two
+    engine.StepFrames(5, 0.1f);
+    ASSERT_TRUE(animator.GetCurrentStateInfo().IsName("Shut"));
+    GetParam().change(animator);
+    engine.Step(0.1f);
+    EXPECT_TRUE(animator.GetCurrentStateInfo().IsName(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AnimatorQuietTest,
+    ::testing::Values(AfterQuietFrames{"TheOtherCondition", [](Animator& a) { a.SetFloat("Level", 1.0f); }, "Through"},
+                      AfterQuietFrames{"AValueSetAndTakenBack",
+                                       [](Animator& a) {
+                                           a.SetFloat("Level", 1.0f);
+                                           a.SetFloat("Level", 0.0f);
+                                       },
+                                       "Shut"},
+                      AfterQuietFrames{"PlayedIntoAnotherState", [](Animator& a) { a.Play("Side"); }, "Through"},
+                      AfterQuietFrames{"RebindAndReady",
+                                       [](Animator& a) {
+                                           a.Rebind();
+                                           a.SetInteger("Open", 1);
+                                           a.SetFloat("Level", 1.0f);
+                                       },
+                                       "Through"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AnimatorTest, EachAnimatorOwnsItsBehavioursAndPlayReentersAState) {
     auto controller = UnitController();
     Animator& a = Make(controller);
