@@ -341,7 +341,12 @@ void Agent::FaceTarget() {
     const glm::vec3 direction = SteeringDirection(innerTransform.GetPosition());
     if (glm::dot(direction, direction) < 1e-10f) return;
     const float t = std::clamp(platform::Time::DeltaTime() * 5.0f, 0.0f, 1.0f);
-    innerTransform.SetRotation(glm::slerp(GetTransform().GetRotation(), LookRotation(direction), t));
+    const platform::Transform& own = GetTransform();
+    if (innerTransform.GetParent() == &own) {
+        innerTransform.SetLocalRotation(TurnWithinParent(own.GetRotation(), LookRotation(direction), t));
+    } else {
+        innerTransform.SetRotation(glm::slerp(own.GetRotation(), LookRotation(direction), t));
+    }
 }
 
 // --- Combat ---

@@ -10,6 +10,8 @@
 #include "platform/render/TrailRenderer.h"
 #include "units/Agent.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <array>
 #include <cmath>
 
@@ -35,6 +37,22 @@ glm::quat LookRotation(const glm::vec3& direction) {
     glm::vec3 up(0.0f, 1.0f, 0.0f);
     if (std::abs(glm::dot(forward, up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
     return glm::quatLookAtLH(forward, up);
+}
+
+glm::quat TurnWithinParent(const glm::quat& parent, const glm::quat& to, float t) {
+    // The part's own rotation is the t-th power of the turn from the parent to `to`: one arc cosine
+    // and one sine and cosine of the same angle, where the slerp in the world took an arc cosine and
+    // three sines, and dividing the parent back out two normalisations more. Every running unit turns
+    // its model so every frame.
+    glm::quat turn = glm::conjugate(parent) * to;
+    if (turn.w < 0.0f) turn = -turn;  // the shortest way round, as the slerp goes
+    // Nearly no turn: a straight blend, as the slerp does there too.
+    if (turn.w > 1.0f - glm::epsilon<float>())
+        return glm::normalize(glm::quat(1.0f - t + t * turn.w, t * turn.x, t * turn.y, t * turn.z));
+    const glm::vec3 axis(turn.x, turn.y, turn.z);
+    const float half = std::acos(turn.w) * t;
+    const glm::vec3 part = axis * (std::sin(half) / glm::length(axis));
+    return glm::quat(std::cos(half), part.x, part.y, part.z);
 }
 
 Agent* Arrow::TargetedAgent() const { return _targetedAgent.Get(); }

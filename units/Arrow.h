@@ -97,4 +97,9 @@ private:
 /// Look rotation of a unit direction (+Z along it, +Y up); identity for a zero direction.
 glm::quat LookRotation(const glm::vec3& direction);
 
+/// The own rotation of a part whose parent has the unit rotation `parent`, for the part to stand `t`
+/// (0 to 1) of the way from the parent's rotation toward `to` the shortest way round: what
+/// slerp(parent, to, t) in the world is, divided by the parent's rotation, up to rounding.
+glm::quat TurnWithinParent(const glm::quat& parent, const glm::quat& to, float t);
+
 }  // namespace tarnhold

@@ -10,9 +10,11 @@
 #include "units/Arrow.h"
 #include "units/ArrowSpawner.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace tarnhold::testing {
 namespace {
@@ -190,6 +192,31 @@ TEST(LookRotationTest, LevelDirectionsTurnAsTheLookMatrixDoes) {
     const glm::quat back = LookRotation({0.0f, 0.0f, -2.0f});
     EXPECT_NEAR(std::abs(back.y), 1.0f, 1e-6f);
     EXPECT_NEAR(glm::length(back * glm::vec3(0, 0, 1) - glm::vec3(0, 0, -1)), 0.0f, 1e-6f);
+}
+
+TEST(LookRotationTest, TurnWithinParentIsTheWorldSlerpSeenFromTheParent) {
+    // Parents level and tilted; targets all the way round, straight behind, and the parent's own
+    // rotation (and a hair off it); the fractions a frame gives and both ends.
+    const glm::quat tilted = glm::normalize(glm::angleAxis(0.4f, glm::normalize(glm::vec3(1.0f, 0.3f, -0.2f))));
+    for (const glm::quat& parent : {glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LookRotation({1.0f, 0.0f, -0.3f}), tilted}) {
+        std::vector<glm::quat> targets{parent, glm::normalize(parent * glm::angleAxis(1e-4f, glm::vec3(0, 1, 0))), -parent};
+        for (int step = 0; step < 36; ++step) {
+            const float angle = glm::radians(10.0f * static_cast<float>(step) + 0.7f);
+            targets.push_back(LookRotation({std::sin(angle), 0.0f, std::cos(angle)}));
+        }
+        targets.push_back(parent * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+        for (const glm::quat& to : targets) {
+            for (float t : {0.0f, 5.0f / 60.0f, 0.5f, 1.0f}) {
+                const glm::quat expected = glm::normalize(glm::inverse(parent) * glm::normalize(glm::slerp(parent, to, t)));
+                const glm::quat got = TurnWithinParent(parent, to, t);
+                EXPECT_NEAR(glm::length(got), 1.0f, 1e-6f);
+                // The same rotation: both turn the axes alike (q and -q are one rotation).
+                EXPECT_GT(std::abs(glm::dot(got, expected)), 1.0f - 1e-6f) << "t " << t << " to " << to.w << " " << to.y;
+                for (const glm::vec3& axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+                    EXPECT_LT(glm::length(got * axis - expected * axis), 1e-5f);
+            }
+        }
+    }
 }
 
 }  // namespace
