@@ -12,10 +12,10 @@
 // by baseOffset (within 5 m), and leaves it in OnDisable (disabling the component, deactivating or
 // destroying the object); leaving drops its destination and stopped flag. Its settings are public
 // fields, read by the world every frame. The crowd steps at most 30 times a game second; the object
-// is placed every frame, along the line of the crowd's last step in between (NavigationWorld.h). With updatePosition on, moving the object by
-// hand moves the agent there too (as Warp does) before the next crowd update. Without a
-// NavigationWorld service, or before the mesh is baked, the agent stands where it is (logged once)
-// and joins at the next Bake.
+// is placed every frame, along the line of the crowd's last step in between (NavigationWorld.h).
+// With updatePosition on, moving the object by hand moves the agent there too (as Warp does) before
+// the next crowd step. Without a NavigationWorld service, or before the mesh is baked, the agent
+// stands where it is (logged once) and joins at the next Bake.
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

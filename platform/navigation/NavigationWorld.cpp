@@ -182,10 +182,13 @@ struct NavigationWorld::AgentSlot {
     bool resting = false;   // stopped and standing still: left out of the crowd's own update
     bool wake = false;      // resting, but a walking neighbour has run into it
     bool loggedOffMesh = false;
-    // The pose between crowd steps: where the last step started the agent from, and how fast that
-    // step moved it (metres per second, x and z).
-    glm::vec3 stepFrom{0.0f};
+    // The pose between crowd steps, kept here so that a frame without a step reads no crowd record:
+    // where the last step left the agent (its record's position until the next step moves, warps
+    // or rejoins it), how fast that step moved it (metres per second, x and z), and the crowd's
+    // velocity it left.
+    glm::vec3 stepped{0.0f};
     glm::vec2 drift{0.0f};
+    glm::vec3 velocity{0.0f};
 };
 
 void NavigationWorld::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -496,8 +499,9 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
     slot.cornerNoted = false;
     slot.resting = false;
     slot.wake = false;
-    slot.stepFrom = ToVec(placed);
+    slot.stepped = ToVec(placed);
     slot.drift = glm::vec2(0.0f);
+    slot.velocity = glm::vec3(0.0f);
     ++m_crowdCount;
     slot.loggedOffMesh = false;
     m_slotOfCrowdIndex[std::size_t(index)] = slotIndex;
@@ -765,6 +769,7 @@ void NavigationWorld::Rest(AgentSlot& slot) {
     slot.resting = true;
     slot.wake = false;
     slot.drift = glm::vec2(0.0f);
+    slot.velocity = glm::vec3(0.0f);
 }
 
 void NavigationWorld::Wake(AgentSlot& slot) {
@@ -888,8 +893,9 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     agent->corridor.reset(ref, placed);
     agent->boundary.reset();
     dtVcopy(agent->npos, placed);
-    slot->stepFrom = ToVec(placed);
+    slot->stepped = ToVec(placed);
     slot->drift = glm::vec2(0.0f);
+    slot->velocity = glm::vec3(0.0f);
     dtVset(agent->vel, 0, 0, 0);
     dtVset(agent->dvel, 0, 0, 0);
     dtVset(agent->nvel, 0, 0, 0);
@@ -911,15 +917,15 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     return true;
 }
 
-glm::vec3 NavigationWorld::Pose(const AgentSlot& slot, const dtCrowdAgent& agent) const {
+glm::vec3 NavigationWorld::Pose(const AgentSlot& slot) const {
     // Level (a walker's height follows the mesh at the next step).
-    return {agent.npos[0] + slot.drift.x * m_sinceStep, agent.npos[1], agent.npos[2] + slot.drift.y * m_sinceStep};
+    return slot.stepped + glm::vec3(slot.drift.x, 0.0f, slot.drift.y) * m_sinceStep;
 }
 
 glm::vec3 NavigationWorld::AgentPosition(Handle agent) const {
     const AgentSlot* slot = Find(agent);
     if (!slot) return glm::vec3(0.0f);
-    return slot->crowdIndex >= 0 ? Pose(*slot, *m_crowd->getAgent(slot->crowdIndex)) : slot->position;
+    return slot->crowdIndex >= 0 ? Pose(*slot) : slot->position;
 }
 
 glm::vec3 NavigationWorld::AgentVelocity(Handle agent) const {
@@ -937,7 +943,7 @@ glm::vec3 NavigationWorld::AgentSteeringTarget(Handle handle) const {
         return ToVec(agent->cornerVerts);
     if (slot->hasDestination && (slot->pending || agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY))
         return slot->snapped ? slot->target : slot->destination;
-    return Pose(*slot, *agent);
+    return Pose(*slot);
 }
 
 float NavigationWorld::AgentRemainingDistance(Handle handle) const {
@@ -1104,29 +1110,36 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         PrefetchObject(ahead.owner, sizeof(NavMeshAgent));
         PrefetchObject(ahead.transform, sizeof(Transform));
     };
-    // Every frame, so that an object placed by hand is not drawn back to where its pose runs.
+    // The crowd steps once it has gathered a step's worth of game time, by all it has gathered: at
+    // 60 frames a second every second frame, at 30 or fewer every frame. The small slack lets
+    // frames whose times add up to the interval only in rounding still step on time.
+    m_sinceStep += deltaTime;
+    if (m_sinceStep < kCrowdStepInterval * (1.0f - 1e-4f)) {
+        // Between steps each pose runs on along the line its last step moved it, by the time
+        // gathered since (under one interval, so never as far as the next step); the crowd's own
+        // state stays where the step left it, and only the slots are read. Settings and objects
+        // placed by hand are taken up first, so a placed object is not drawn back to its pose.
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            prefetchSlot(i + kPrefetchAhead);
+            AgentSlot& slot = m_slots[i];
+            if (!slot.used || !slot.owner) continue;
+            slot.owner->BeforeCrowdUpdate();
+            if (slot.crowdIndex >= 0 && !slot.resting) slot.owner->ApplyMove(Pose(slot), slot.velocity, deltaTime);
+        }
+        return;
+    }
+
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         prefetchSlot(i + kPrefetchAhead);
         AgentSlot& slot = m_slots[i];
         if (slot.used && slot.owner) slot.owner->BeforeCrowdUpdate();
     }
+    const float stepTime = m_sinceStep;
+    m_sinceStep = 0.0f;
+    AdvanceCrowd(stepTime);
 
-    // The crowd steps once it has gathered a step's worth of game time, by all it has gathered:
-    // at 60 frames a second every second frame, at 30 or fewer every frame, as before. The small
-    // slack lets frames whose times add up to the interval only in rounding still step on time.
-    m_sinceStep += deltaTime;
-    const bool step = m_sinceStep >= kCrowdStepInterval * (1.0f - 1e-4f);
-    float stepTime = 0.0f;
-    if (step) {
-        stepTime = m_sinceStep;
-        m_sinceStep = 0.0f;
-        AdvanceCrowd(stepTime);
-    }
-
-    // Between steps every walker's pose runs on along its velocity, by the time gathered since the
-    // step (under one interval, so never past where the next step starts from); the crowd's own
-    // state stays where the step left it. In the crowd's order, which is the order of where the
-    // agents stand: the records and their neighbours' are read one after the other.
+    // In the crowd's order, which is the order of where the agents stand: the records and their
+    // neighbours' are read one after the other.
     const std::size_t places = m_slotOfCrowdIndex.size();
     for (std::size_t i = 0; i < places; ++i) {
         if (i + kPrefetchAhead < places) prefetchSlot(m_slotOfCrowdIndex[i + kPrefetchAhead]);
@@ -1135,23 +1148,21 @@ void NavigationWorld::OnUpdate(float deltaTime) {
         AgentSlot& slot = m_slots[slotIndex];
         if (slot.resting) continue;  // a resting agent did not move
         const dtCrowdAgent* agent = m_crowd->getAgent(slot.crowdIndex);
-        if (step) {
-            const glm::vec3 at = ToVec(agent->npos);
-            slot.drift = glm::vec2(at.x - slot.stepFrom.x, at.z - slot.stepFrom.z) / stepTime;
-            slot.stepFrom = at;
-            UpdateAvoidance(slot, true);
-            // A walker that ran into a resting agent wakes it, so the next step pushes both apart
-            // as it would any two agents.
-            for (int n = 0; n < agent->nneis; ++n) {
-                const int other = agent->neis[n].idx;
-                std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
-                if (otherSlot == kNoSlotIndex || !m_slots[otherSlot].resting) continue;
-                if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
-            }
+        const glm::vec3 at = ToVec(agent->npos);
+        slot.drift = glm::vec2(at.x - slot.stepped.x, at.z - slot.stepped.z) / stepTime;
+        slot.stepped = at;
+        slot.velocity = ToVec(agent->vel);
+        UpdateAvoidance(slot, true);
+        if (slot.owner) slot.owner->ApplyMove(at, slot.velocity, deltaTime);
+        // A walker that ran into a resting agent wakes it, so the next step pushes both apart as it
+        // would any two agents.
+        for (int n = 0; n < agent->nneis; ++n) {
+            const int other = agent->neis[n].idx;
+            std::uint32_t otherSlot = m_slotOfCrowdIndex[std::size_t(other)];
+            if (otherSlot == kNoSlotIndex || !m_slots[otherSlot].resting) continue;
+            if (Overlapping(*agent, *m_crowd->getAgent(other))) m_slots[otherSlot].wake = true;
         }
-        if (slot.owner) slot.owner->ApplyMove(Pose(slot, *agent), ToVec(agent->vel), deltaTime);
     }
-    if (!step) return;
     // Decided after the walk above, so every agent that comes to rest here saw this step's
     // neighbours, and no resting one is judged on the stale neighbours it went to rest with.
     for (std::size_t i = 0; i < places; ++i) {

@@ -243,8 +243,8 @@ public:
 
     // --- Engine hooks ---
     /// A frame of `deltaTime` game seconds (the engine passes scaled time; 0 moves nothing): the
-    /// crowd steps when kCrowdStepInterval has gathered, and every agent's pose moves on along its
-    /// velocity in between.
+    /// crowd steps when kCrowdStepInterval has gathered, and in between every agent's pose runs on
+    /// along the line its last step moved it.
     void OnUpdate(float deltaTime) override;
 
 private:
@@ -279,8 +279,9 @@ private:
     /// One crowd step of `dt` game seconds: the paths planned, the records re-sorted when due,
     /// StepCrowd.
     void AdvanceCrowd(float dt);
-    /// Where the game sees the agent: its crowd position run on since the step as that step moved it.
-    glm::vec3 Pose(const AgentSlot& slot, const dtCrowdAgent& agent) const;
+    /// Where the game sees the agent: where the last crowd step left it, run on since as that step
+    /// moved it.
+    glm::vec3 Pose(const AgentSlot& slot) const;
     // The crowd's update (CrowdStep.cpp).
     void StepCrowd(float deltaTime);
     void BuildNeighbourGrid();
