@@ -153,4 +153,43 @@ void BM_RaycastsAmongMovingUnits(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastsAmongMovingUnits)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
+// The pose refresh a physics step starts with, in a battle's shape: N units with the capsule a unit
+// carries, spread through memory as a battle's units are (each also owns a few kilobytes of other
+// components), half of them walking. One iteration: the walkers take a step, then one overlap query
+// brings the grid up to date. "per_collider" is the refresh's cost per collider in the world.
+void BM_PoseRefresh(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.AddService<PhysicsWorld>();
+    const float side = 60.0f * std::sqrt(static_cast<float>(n) / 300.0f);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> place(0.0f, side);
+    std::vector<std::unique_ptr<char[]>> otherComponents;  // what lies between one unit and the next
+    std::vector<Transform*> walkers;
+    for (int i = 0; i < n; ++i) {
+        auto& go = GameObject::Create("unit");
+        go.SetLayer(8 + i % 2);
+        go.GetTransform().SetPosition({place(rng), 0.0f, place(rng)});
+        auto& capsule = go.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.5f);
+        capsule.SetHeight(1.6f);
+        capsule.SetCenter({0.0f, 0.8f, 0.0f});
+        otherComponents.push_back(std::make_unique<char[]>(3000));
+        if (i % 2 == 0) walkers.push_back(&go.GetTransform());
+    }
+    std::array<Collider*, 100> results{};
+    long found = 0;
+    float dx = 0.05f;
+    for (auto _ : state) {
+        dx = -dx;  // back and forth: the walkers stay in the field
+        for (Transform* t : walkers) t->SetPosition(t->GetPosition() + glm::vec3(dx, 0.0f, 0.0f));
+        Physics::SyncTransforms();
+        found += Physics::OverlapSphereNonAlloc({side * 0.5f, 0.0f, side * 0.5f}, 5.0f, results, 1u << 8);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["per_collider"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PoseRefresh)->Arg(300)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
