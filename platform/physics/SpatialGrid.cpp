@@ -11,6 +11,9 @@ constexpr float kDefaultCellSize = 5.0f;
 constexpr float kCoordLimit = 1 << 30;
 // Below this many movers the extra list is cheaper to scan than the grid is to rebuild.
 constexpr std::size_t kRebuildThreshold = 16;
+// Queries test the cells at the edges of their range only when the widest packed item is this many
+// times wider than the narrowest cell's: otherwise the tests cost more than the few cells they skip.
+constexpr float kTrimRatio = 2.0f;
 
 }  // namespace
 
@@ -78,6 +81,7 @@ void SpatialGrid::Update(std::uint32_t id, const Aabb& bounds, std::uint32_t mas
         std::uint32_t cell = 0;
         if (PackedCellOf(bounds, cell) && cell == item.cell) {
             // The common case while units walk: still in the same cell.
+            m_cellHalfSize[cell] = std::max(m_cellHalfSize[cell], HalfSize(bounds));
             item.bounds = bounds;
             item.mask = mask;
             m_packed[item.index].bounds = bounds;
@@ -145,6 +149,7 @@ void SpatialGrid::Rebuild() {
     m_extraMovers = 0;
     m_width = m_depth = 0;
     m_maxHalfSize = 0.0f;
+    m_trimCells = false;
     if (!placed.empty()) {
         if (std::int64_t(maxX) - minX >= kMaxCellsPerAxis || std::int64_t(maxZ) - minZ >= kMaxCellsPerAxis) {
             // Too wide for the packed region: centre it on the crowd's median cell, so a stray
@@ -179,6 +184,7 @@ void SpatialGrid::Rebuild() {
         m_depth = maxZ - minZ + 1;
         std::size_t cells = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_depth);
         m_cellStart.assign(cells + 1, 0u);
+        m_cellHalfSize.assign(cells, 0.0f);
         // Counting sort by cell, stable in id order so results come in a reproducible order.
         for (const Placed& p : placed) {
             std::uint32_t cell = 0;
@@ -197,7 +203,13 @@ void SpatialGrid::Rebuild() {
             item.index = next[cell]++;
             m_packed[item.index] = {item.bounds, p.id, item.mask};
             m_maxHalfSize = std::max(m_maxHalfSize, HalfSize(item.bounds));
+            m_cellHalfSize[cell] = std::max(m_cellHalfSize[cell], HalfSize(item.bounds));
         }
+        // A battle's towers are three times as wide as its units: most cells reach far less far.
+        float narrowest = m_maxHalfSize;
+        for (std::size_t c = 0; c < cells; ++c)
+            if (m_cellStart[c + 1] > m_cellStart[c]) narrowest = std::min(narrowest, m_cellHalfSize[c]);
+        m_trimCells = m_maxHalfSize > kTrimRatio * narrowest;
     }
     // Everything not packed now: big items, far strays and items without finite bounds.
     for (std::uint32_t id = 0; id < m_items.size(); ++id) {

@@ -19,6 +19,7 @@
 #include "platform/physics/Shapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
     int CellCoord(float v) const;
     float HalfSize(const Aabb& b) const { return 0.5f * std::max(b.max.x - b.min.x, b.max.z - b.min.z); }
     bool PackedCellOf(const Aabb& b, std::uint32_t& cell) const;
+    // Whether an item of packed cell (x, z) may overlap `bounds` across the ground.
+    bool CellReaches(int x, int z, const Aabb& bounds, float slack) const;
     void Detach(std::uint32_t id);
     void AddExtra(std::uint32_t id);
 
@@ -108,11 +111,27 @@ private:
     int m_width = 0;
     int m_depth = 0;
     float m_maxHalfSize = 0.0f;  // largest x/z half-size of a packed item; widens every query
+    // The same per packed cell: most cells hold only units, narrower than the towers that set
+    // m_maxHalfSize, so a query skips the cells at the edges of its range that only they could reach.
+    std::vector<float> m_cellHalfSize;
+    // Whether some cells' items are much narrower than the widest: only then do queries test the
+    // cells at the edges of their range (set at each rebuild).
+    bool m_trimCells = false;
     std::vector<Entry> m_extra;
     std::size_t m_extraMovers = 0;  // extra entries that a rebuild would pack
     std::vector<Placed> m_placed;   // Rebuild's scratch
     std::vector<std::uint32_t> m_next;
 };
+
+inline bool SpatialGrid::CellReaches(int x, int z, const Aabb& bounds, float slack) const {
+    // An item lies in the cell of its bounds' centre and reaches at most its half-size beyond it.
+    const float reach = m_cellHalfSize[static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width) +
+                                       static_cast<std::size_t>(x)] + slack;
+    return static_cast<float>(m_originX + x + 1) * m_cellSize + reach >= bounds.min.x &&
+           static_cast<float>(m_originX + x) * m_cellSize - reach <= bounds.max.x &&
+           static_cast<float>(m_originZ + z + 1) * m_cellSize + reach >= bounds.min.z &&
+           static_cast<float>(m_originZ + z) * m_cellSize - reach <= bounds.max.z;
+}
 
 template <class Visit>
 void SpatialGrid::Query(const Aabb& bounds, std::uint32_t mask, Visit&& visit) const {
@@ -134,15 +153,32 @@ void SpatialGrid::Query(const Aabb& bounds, std::uint32_t mask, Visit&& visit) c
         int x1 = std::min(CellCoord(bounds.max.x + m_maxHalfSize) - m_originX, m_width - 1);
         int z0 = std::max(CellCoord(bounds.min.z - m_maxHalfSize) - m_originZ, 0);
         int z1 = std::min(CellCoord(bounds.max.z + m_maxHalfSize) - m_originZ, m_depth - 1);
-        if (x0 <= x1)
-            for (int z = z0; z <= z1; ++z) {
-                // The cells of one row are adjacent in m_packed: one run per row.
-                std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width);
-                const Entry* base = m_packed.data();
-                if (!scan(base + m_cellStart[row + static_cast<std::size_t>(x0)],
-                          base + m_cellStart[row + static_cast<std::size_t>(x1) + 1]))
-                    return;
-            }
+        // The cells under the bounds themselves. Those around them are in the range only for the
+        // widest items (the towers), and are scanned only if their own items reach that far.
+        int innerX0 = x0, innerX1 = x1, innerZ0 = z0, innerZ1 = z1;
+        float slack = 0.0f;
+        if (m_trimCells) {
+            innerX0 = CellCoord(bounds.min.x) - m_originX;
+            innerX1 = CellCoord(bounds.max.x) - m_originX;
+            innerZ0 = CellCoord(bounds.min.z) - m_originZ;
+            innerZ1 = CellCoord(bounds.max.z) - m_originZ;
+            // Rounding in the cell of an item's centre and in the test is far below this.
+            slack = 1e-4f * (m_cellSize + std::max(std::max(std::fabs(bounds.min.x), std::fabs(bounds.max.x)),
+                                                   std::max(std::fabs(bounds.min.z), std::fabs(bounds.max.z))));
+        }
+        for (int z = z0; x0 <= x1 && z <= z1; ++z) {
+            int first = x0, last = x1;
+            const bool innerRow = z >= innerZ0 && z <= innerZ1;
+            while (first <= last && (!innerRow || first < innerX0) && !CellReaches(first, z, bounds, slack)) ++first;
+            while (last >= first && (!innerRow || last > innerX1) && !CellReaches(last, z, bounds, slack)) --last;
+            if (first > last) continue;
+            // The cells of one row are adjacent in m_packed: one run per row.
+            std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(m_width);
+            const Entry* base = m_packed.data();
+            if (!scan(base + m_cellStart[row + static_cast<std::size_t>(first)],
+                      base + m_cellStart[row + static_cast<std::size_t>(last) + 1]))
+                return;
+        }
     }
     scan(m_extra.data(), m_extra.data() + m_extra.size());
 }

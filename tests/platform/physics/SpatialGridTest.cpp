@@ -149,4 +149,59 @@ TEST(SpatialGridTest, MatchesBruteForceUnderRandomMoves) {
     }
 }
 
+
+std::vector<std::uint32_t> InOrder(const SpatialGrid& grid, const Aabb& box) {
+    std::vector<std::uint32_t> out;
+    grid.Query(box, [&](std::uint32_t id) {
+        out.push_back(id);
+        return true;
+    });
+    return out;
+}
+
+TEST(SpatialGridTest, CellsAreLeftOutOnlyWhenNothingInThemReaches) {
+    SpatialGrid grid(5.0f);
+    grid.Insert(0, Around({2.5f, 0, 2.5f}, 2.0f));     // a tower: every query looks 2 m further
+    grid.Insert(1, Around({10.5f, 0, 2.5f}, 0.25f));   // a unit near the left edge of cell x = 2
+    grid.Insert(2, Around({5.5f, 0, 5.5f}, 0.5f));     // bounds from (5, 5): a corner of cell (1, 1)
+    grid.Rebuild();
+    // Exactly touching, from the corner of the cell diagonally below.
+    EXPECT_EQ(InOrder(grid, {{3.0f, 0, 3.0f}, {5.0f, 0, 5.0f}}), (Ids{0, 2}));
+    // Out of the unit's reach, then in it once it has grown within its cell: it stays packed, and
+    // its cell now reaches further than the unit did when the grid was packed.
+    EXPECT_TRUE(InOrder(grid, Around({7.6f, 0, 2.5f}, 1.4f)).empty());
+    grid.Update(1, Around({10.5f, 0, 2.5f}, 1.5f));
+    EXPECT_EQ(InOrder(grid, Around({7.6f, 0, 2.5f}, 1.4f)), (Ids{1}));
+}
+
+// Units and a few towers, freshly packed: every query gives exactly the items it overlaps, row by
+// row of cells, cell by cell, in id order within a cell, which is the order callers that take the
+// first or the nearest of equals rely on.
+TEST(SpatialGridTest, PackedItemsComeRowByRowInIdOrder) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> coord(-30.0f, 30.0f);
+    std::uniform_real_distribution<float> unit(0.2f, 0.6f);
+    std::uniform_real_distribution<float> reach(0.5f, 12.0f);
+    const float cell = 5.0f;
+    SpatialGrid grid(cell);
+    std::vector<Aabb> boxes(400);
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+        boxes[i] = Around({coord(rng), 0, coord(rng)}, i % 25 == 0 ? 2.0f : unit(rng));
+        grid.Insert(i, boxes[i]);
+    }
+    grid.Rebuild();
+    auto cellOf = [&](const Aabb& b) {
+        return std::pair(std::floor(0.5f * (b.min.z + b.max.z) / cell), std::floor(0.5f * (b.min.x + b.max.x) / cell));
+    };
+    for (int q = 0; q < 300; ++q) {
+        Aabb query = Around({coord(rng), 0, coord(rng)}, reach(rng));
+        Ids expected;
+        for (std::uint32_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].Overlaps(query)) expected.push_back(i);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return cellOf(boxes[a]) < cellOf(boxes[b]); });
+        ASSERT_EQ(InOrder(grid, query), expected) << "query " << q;
+    }
+}
+
 }  // namespace
