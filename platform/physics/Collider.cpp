@@ -65,30 +65,17 @@ void Collider::ShapeChanged() {
     if (m_world) m_world->ColliderChanged(*this);
 }
 
-void Collider::WorldFrame(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
-    const Transform& t = GetGameObject().GetTransform();
-    if (!t.GetParent()) {
-        // Most units are scene roots: their local pose is their world pose, no matrices needed.
-        rotation = t.GetLocalRotation();
-        scale = glm::abs(t.GetLocalScale());
-        position = t.GetLocalPosition() + rotation * (t.GetLocalScale() * m_center);
-        return;
-    }
-    position = t.TransformPoint(m_center);
-    rotation = t.GetRotation();
-    scale = glm::abs(t.GetLossyScale());
-}
-
 void SphereCollider::SetRadius(float radius) {
     m_radius = NonNegative(radius);
     ShapeChanged();
 }
 
-WorldShape SphereCollider::ComputeWorldShape() const {
-    glm::vec3 position, scale;
-    glm::quat rotation;
-    WorldFrame(position, rotation, scale);
-    return WorldShape::Sphere(position, m_radius * std::max(scale.x, std::max(scale.y, scale.z)));
+LocalShape SphereCollider::GetLocalShape() const {
+    LocalShape shape;
+    shape.kind = ShapeKind::Sphere;
+    shape.center = GetCenter();
+    shape.radius = m_radius;
+    return shape;
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
@@ -96,11 +83,12 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     ShapeChanged();
 }
 
-WorldShape BoxCollider::ComputeWorldShape() const {
-    glm::vec3 position, scale;
-    glm::quat rotation;
-    WorldFrame(position, rotation, scale);
-    return WorldShape::Box(position, 0.5f * m_size * scale, rotation);
+LocalShape BoxCollider::GetLocalShape() const {
+    LocalShape shape;
+    shape.kind = ShapeKind::Box;
+    shape.center = GetCenter();
+    shape.size = m_size;
+    return shape;
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -118,18 +106,48 @@ void CapsuleCollider::SetDirection(Axis direction) {
     ShapeChanged();
 }
 
-WorldShape CapsuleCollider::ComputeWorldShape() const {
+LocalShape CapsuleCollider::GetLocalShape() const {
+    LocalShape shape;
+    shape.kind = ShapeKind::Capsule;
+    shape.center = GetCenter();
+    shape.radius = m_radius;
+    shape.height = m_height;
+    shape.axis = static_cast<int>(m_direction);
+    return shape;
+}
+
+WorldShape Collider::ComputeWorldShape() const { return GetLocalShape().Place(GetGameObject().GetTransform()); }
+
+WorldShape LocalShape::Place(const Transform& t) const {
+    // World position of `center` and the object's rotation and absolute scale.
     glm::vec3 position, scale;
     glm::quat rotation;
-    WorldFrame(position, rotation, scale);
-    int axis = static_cast<int>(m_direction);
-    float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-    float radius = m_radius * across;
-    float halfHeight = std::max(0.5f * m_height * scale[axis], radius);
-    glm::vec3 localAxis(0.0f);
-    localAxis[axis] = 1.0f;
-    glm::vec3 offset = rotation * localAxis * (halfHeight - radius);
-    return WorldShape::Capsule(position - offset, position + offset, radius);
+    if (!t.GetParent()) {
+        // Most units are scene roots: their local pose is their world pose, no matrices needed.
+        rotation = t.GetLocalRotation();
+        scale = glm::abs(t.GetLocalScale());
+        position = t.GetLocalPosition() + rotation * (t.GetLocalScale() * center);
+    } else {
+        position = t.TransformPoint(center);
+        rotation = t.GetRotation();
+        scale = glm::abs(t.GetLossyScale());
+    }
+    switch (kind) {
+        case ShapeKind::Sphere:
+            return WorldShape::Sphere(position, radius * std::max(scale.x, std::max(scale.y, scale.z)));
+        case ShapeKind::Box:
+            return WorldShape::Box(position, 0.5f * size * scale, rotation);
+        case ShapeKind::Capsule: {
+            float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float placedRadius = radius * across;
+            float halfHeight = std::max(0.5f * height * scale[axis], placedRadius);
+            glm::vec3 localAxis(0.0f);
+            localAxis[axis] = 1.0f;
+            glm::vec3 offset = rotation * localAxis * (halfHeight - placedRadius);
+            return WorldShape::Capsule(position - offset, position + offset, placedRadius);
+        }
+    }
+    return WorldShape::Sphere(position, 0.0f);
 }
 
 }  // namespace platform

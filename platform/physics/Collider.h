@@ -25,6 +25,22 @@ namespace platform {
 
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
+
+/// A collider's volume in its object's local space, before the object's pose and scale apply.
+/// The physics world keeps a copy of each, taken whenever a collider's size changes, so that placing
+/// a moved collider reads its transform and not the collider.
+struct LocalShape {
+    ShapeKind kind = ShapeKind::Sphere;
+    glm::vec3 center{0.0f};  ///< offset from the object's origin
+    float radius = 0.0f;     ///< sphere and capsule
+    float height = 0.0f;     ///< capsule, caps included
+    int axis = 1;            ///< capsule: the local axis it stands along (0 x, 1 y, 2 z)
+    glm::vec3 size{0.0f};    ///< box: full size along each local axis
+
+    /// The volume placed at the transform as it is now.
+    WorldShape Place(const Transform& transform) const;
+};
 
 class Collider : public Component {
 public:
@@ -43,8 +59,10 @@ public:
     /// True while the collider takes part in physics (enabled, active, in a PhysicsWorld).
     bool IsInWorld() const { return m_world != nullptr; }
 
+    /// The volume in local space (see LocalShape).
+    virtual LocalShape GetLocalShape() const = 0;
     /// The volume placed at the object's transform as it is now.
-    virtual WorldShape ComputeWorldShape() const = 0;
+    WorldShape ComputeWorldShape() const;
     /// World bounds of ComputeWorldShape().
     Aabb GetBounds() const { return ComputeWorldShape().Bounds(); }
 
@@ -54,8 +72,6 @@ public:
 protected:
     /// Subclasses call this after changing their size.
     void ShapeChanged();
-    /// World position of `center` and the object's rotation and absolute scale.
-    void WorldFrame(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
 
 private:
     friend class PhysicsWorld;
@@ -70,7 +86,7 @@ public:
     /// Local radius in metres, >= 0 (negative values are taken as 0). Default 0.5.
     float GetRadius() const { return m_radius; }
     void SetRadius(float radius);
-    WorldShape ComputeWorldShape() const override;
+    LocalShape GetLocalShape() const override;
 
 private:
     float m_radius = 0.5f;
@@ -81,7 +97,7 @@ public:
     /// Full local size along each axis in metres (not half-extents). Default (1, 1, 1).
     const glm::vec3& GetSize() const { return m_size; }
     void SetSize(const glm::vec3& size);
-    WorldShape ComputeWorldShape() const override;
+    LocalShape GetLocalShape() const override;
 
 private:
     glm::vec3 m_size{1.0f};
@@ -100,7 +116,7 @@ public:
     /// Local axis along which the capsule stands. Default Y.
     Axis GetDirection() const { return m_direction; }
     void SetDirection(Axis direction);
-    WorldShape ComputeWorldShape() const override;
+    LocalShape GetLocalShape() const override;
 
 private:
     float m_radius = 0.5f;

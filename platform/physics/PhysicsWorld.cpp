@@ -104,20 +104,21 @@ bool Usable(const Collider& c) { return c.IsAlive() && c.GetGameObject().IsAlive
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // The shape itself lives in QueryData. What a pose refresh reads and writes comes first, so a
+    // moved collider costs one line of its proxy.
     struct Proxy {
         Collider* collider = nullptr;  // nullptr: free slot
-        WorldShape shape;
         bool finite = true;
         bool placed = false;  // in the grid
         bool warnedNotFinite = false;
+        bool bulletStale = false;
+        bool inBullet = false;
         std::uint32_t body = kNone;
         // Bullet's copy, created on first need and refreshed when a ray cast or step needs it.
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> btObject;
         glm::vec4 btDims{-1.0f};
         int btGroup = 0;
-        bool inBullet = false;
-        bool bulletStale = false;
     };
     struct Body {
         Rigidbody* component = nullptr;  // nullptr: free slot
@@ -171,10 +172,11 @@ struct PhysicsWorld::Impl {
 
     // What EnsurePoses reads to tell an unmoved collider, by proxy id: one dense array and the
     // transform's stamp instead of the collider, its object and its transform. `transform` is null
-    // until the proxy is first placed, and for free slots.
+    // until the proxy is first placed, and for free slots; `collider` is null for free slots only.
     struct PoseWatch {
         const Transform* transform = nullptr;
         std::uint64_t stamp = 0;
+        const Collider* collider = nullptr;
     };
 
     static bool Alive(Handle handle) {
@@ -188,6 +190,7 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy> proxies;
     std::vector<QueryData> queryData;  // by proxy id
     std::vector<PoseWatch> poseWatch;  // by proxy id
+    std::vector<LocalShape> localShapes;  // by proxy id: the colliders' own, as last read
     std::vector<std::uint32_t> freeProxies;
     std::size_t colliderCount = 0;
     std::vector<Body> bodies;
@@ -209,27 +212,32 @@ struct PhysicsWorld::Impl {
         bulletStale.push_back(id);
     }
 
-    // `onlyIfMoved`: the collider itself is as it was at the last refresh, so its shape is computed
-    // again only when its transform's change stamp moved on (a new layer moves it on too).
+    // `onlyIfMoved`: the collider itself is as it was at the last refresh (its trigger flag and its
+    // local shape are as kept), so only its transform and layer are read, and its shape is placed
+    // again only when the transform's change stamp moved on (a new layer moves it on too).
     void RefreshProxy(std::uint32_t id, bool onlyIfMoved = false) {
         Proxy& p = proxies[id];
-        if (!Usable(*p.collider)) {
+        QueryData& q = queryData[id];
+        if (!Alive(q.handle)) {
             // Destroyed this frame: gone for queries at once (see Passes) and for contacts from here
             // on; the slot itself goes when the engine disables the collider at the end of the frame.
             RemoveFromBullet(p);
             return;
         }
-        QueryData& q = queryData[id];
-        std::uint32_t layerBit = LayerMask::Bit(p.collider->GetGameObject().GetLayer());
-        q.trigger = p.collider->IsTrigger();
-        const Transform& transform = p.collider->GetGameObject().GetTransform();
+        const Transform* watched = poseWatch[id].transform;
+        const bool whole = !onlyIfMoved || !watched;
+        if (whole) {
+            q.trigger = p.collider->IsTrigger();
+            localShapes[id] = p.collider->GetLocalShape();
+        }
+        const Transform& transform = whole ? p.collider->GetGameObject().GetTransform() : *watched;
+        std::uint32_t layerBit = LayerMask::Bit(transform.GetGameObject().GetLayer());
         const std::uint64_t stamp = transform.ChangeStamp();
         if (onlyIfMoved && p.placed && stamp == poseWatch[id].stamp && layerBit == q.layerBit) return;
-        poseWatch[id] = {&transform, stamp};  // the stamp `shape` below is computed at
-        WorldShape shape = p.collider->ComputeWorldShape();
-        if (p.placed && SameShape(shape, p.shape) && layerBit == q.layerBit) return;
+        poseWatch[id] = {&transform, stamp, p.collider};  // the stamp `shape` below is computed at
+        WorldShape shape = localShapes[id].Place(transform);
+        if (p.placed && SameShape(shape, q.shape) && layerBit == q.layerBit) return;
         q.layerBit = layerBit;
-        p.shape = shape;
         q.shape = shape;
         p.finite = shape.IsFinite();
         if (!p.finite && !p.warnedNotFinite) {
@@ -243,19 +251,33 @@ struct PhysicsWorld::Impl {
         MarkBulletStale(id);
     }
 
-    void EnsurePoses() {
+    // `forBullet`: a Bullet step follows, so colliders destroyed this frame must leave Bullet even
+    // if they did not move. Overlap queries and ray casts skip the destroyed ones themselves, and
+    // reading every collider's object table slot was most of the refresh's cost in a big battle.
+    void EnsurePoses(bool forBullet = false) {
         if (!posesStale) return;
         posesStale = false;
         const ObjectTable* table = ObjectTable::Current();
-        for (std::uint32_t id = 0; id < proxies.size(); ++id) {
-            if (id + kPrefetchAhead < poseWatch.size()) Prefetch(poseWatch[id + kPrefetchAhead].transform);
+        const bool checkAlive = forBullet || !table;
+        for (std::uint32_t id = 0; id < poseWatch.size(); ++id) {
+            if (id + kPrefetchAhead < poseWatch.size()) PrefetchStamp(poseWatch[id + kPrefetchAhead].transform);
             const PoseWatch& watch = poseWatch[id];
-            if (watch.transform && watch.stamp == watch.transform->ChangeStamp() && table &&
-                table->Resolve(queryData[id].handle))
+            if (!watch.collider) continue;  // free slot
+            if (watch.transform && watch.stamp == watch.transform->ChangeStamp() &&
+                (!checkAlive || (table && table->Resolve(queryData[id].handle))))
                 continue;
-            if (proxies[id].collider) RefreshProxy(id, true);
+            RefreshProxy(id, true);
         }
         grid.RebuildIfWorthwhile();
+    }
+
+    // ChangeStamp reads the transform's parent and stamp, its first 24 bytes, which may lie across
+    // two cache lines.
+    static void PrefetchStamp(const Transform* transform) {
+        if (!transform) return;
+        const char* first = reinterpret_cast<const char*>(transform);
+        Prefetch(first);
+        Prefetch(first + 23);
     }
 
     // ---- Bullet copies of colliders ----
@@ -278,7 +300,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         int group = GroupOf(p);
-        glm::vec4 dims = ShapeDims(p.shape);
+        glm::vec4 dims = ShapeDims(queryData[id].shape);
         if (!p.btObject) {
             p.btObject = std::make_unique<btCollisionObject>();
             p.btObject->setUserIndex(static_cast<int>(id));
@@ -286,12 +308,12 @@ struct PhysicsWorld::Impl {
         if (!p.inBullet || dims != p.btDims || group != p.btGroup) {
             // Shape or role changed: take it out so no cached pair outlives its old shape.
             RemoveFromBullet(p);
-            p.btShape = MakeShape(p.shape);
+            p.btShape = MakeShape(queryData[id].shape);
             p.btObject->setCollisionShape(p.btShape.get());
             int flags = btCollisionObject::CF_STATIC_OBJECT;
             if (group == kRayOnlyGroup) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             p.btObject->setCollisionFlags(flags);
-            p.btObject->setWorldTransform(ShapePose(p.shape));
+            p.btObject->setWorldTransform(ShapePose(queryData[id].shape));
             p.btObject->forceActivationState(ISLAND_SLEEPING);
             World().addCollisionObject(p.btObject.get(), group, group == kSolidGroup ? kSolidMask : kRayOnlyMask);
             p.btDims = dims;
@@ -299,7 +321,7 @@ struct PhysicsWorld::Impl {
             p.inBullet = true;
             return;
         }
-        p.btObject->setWorldTransform(ShapePose(p.shape));
+        p.btObject->setWorldTransform(ShapePose(queryData[id].shape));
         World().updateSingleAabb(p.btObject.get());
     }
 
@@ -404,8 +426,9 @@ struct PhysicsWorld::Impl {
         for (std::uint32_t id : b.colliders) {
             Proxy& p = proxies[id];
             if (!p.collider || p.collider->IsTrigger() || !p.finite) continue;
-            children.push_back(MakeShape(p.shape));
-            compound->addChildShape(inverse * ShapePose(p.shape), children.back().get());
+            const WorldShape& shape = queryData[id].shape;
+            children.push_back(MakeShape(shape));
+            compound->addChildShape(inverse * ShapePose(shape), children.back().get());
         }
         b.rb->setCollisionShape(compound.get());
         // Only now may the old shapes go: the body no longer refers to them.
@@ -543,7 +566,8 @@ struct PhysicsWorld::Impl {
             const Proxy& t = proxies[id];
             if (!t.collider || !t.finite || !Usable(*t.collider)) continue;
             const GameObject& owner = t.collider->GetGameObject();
-            grid.Query(t.shape.Bounds(), [&](std::uint32_t other) {
+            const WorldShape& shape = queryData[id].shape;
+            grid.Query(shape.Bounds(), [&](std::uint32_t other) {
                 if (other == id) return true;
                 const Proxy& o = proxies[other];
                 if (!Usable(*o.collider)) return true;
@@ -551,7 +575,7 @@ struct PhysicsWorld::Impl {
                 if (o.collider->IsTrigger() && other < id) return true;
                 if (&o.collider->GetGameObject() == &owner) return true;
                 if (t.body != kNone && t.body == o.body) return true;
-                if (ShapesOverlap(t.shape, o.shape)) now.push_back(PairKey(id, other));
+                if (ShapesOverlap(shape, queryData[other].shape)) now.push_back(PairKey(id, other));
                 return true;
             });
         }
@@ -645,6 +669,7 @@ void PhysicsWorld::ReserveColliders(std::size_t colliders) {
     m->proxies.reserve(colliders);
     m->queryData.reserve(colliders);
     m->poseWatch.reserve(colliders);
+    m->localShapes.reserve(colliders);
     m->freeProxies.reserve(colliders);
     m->bulletStale.reserve(colliders);
     m->grid.Reserve(colliders);
@@ -658,7 +683,7 @@ void PhysicsWorld::OnFrameEnd() { m->posesStale = true; }
 
 void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
     m->posesStale = true;  // FixedUpdate may have moved anything since the last query
-    m->EnsurePoses();
+    m->EnsurePoses(m->bodyCount > 0);
     if (m->bodyCount > 0 && fixedDeltaTime > 0.0f) {
         for (Impl::Body& b : m->bodies)
             if (b.component) m->PreStep(b, fixedDeltaTime);
@@ -766,11 +791,12 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         m->proxies.emplace_back();
         m->queryData.emplace_back();
         m->poseWatch.emplace_back();
+        m->localShapes.emplace_back();
     }
     Impl::Proxy& p = m->proxies[id];
     p = Impl::Proxy{};
     m->queryData[id] = Impl::QueryData{};
-    m->poseWatch[id] = {};
+    m->poseWatch[id] = {nullptr, 0, &collider};
     m->queryData[id].handle = collider.GetHandle();
     p.collider = &collider;
     collider.m_world = this;

@@ -11,9 +11,9 @@
 // Keeping up with transforms: nothing tells the physics when a transform or a layer changes, so
 // both are re-read lazily. Every engine phase (frame start, each physics step, after Update, after
 // LateUpdate, frame end) marks them stale; the first overlap query, ray cast or step after that
-// reads every collider's layer and its transform's change stamp once, computes the shape again only
-// for those whose stamp moved on, and updates the grid (Bullet's copies are moved only when a ray
-// cast or a step needs them). Queries therefore see objects as they were before the
+// reads every collider's transform change stamp once, reads the layer and computes the shape again
+// only for those whose stamp moved on (a new layer moves it on too), and updates the grid (Bullet's
+// copies are moved only when a ray cast or a step needs them). Queries therefore see objects as they were before the
 // phase's first query. Code that moves objects or changes their layer and then queries them within
 // one callback calls Physics::SyncTransforms() in between. Enabling, disabling, destroying and
 // resizing colliders and switching their trigger flag take effect at once.
