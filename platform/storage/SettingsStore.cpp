@@ -591,7 +591,9 @@ struct SettingsStore::Impl {
     }
 
     bool Commit() {
+        const bool wasPersistent = persistent;
         ApplyPending();
+        if (wasPersistent && !persistent) return false;  // the file refused a change of the frame
         if (!inTransaction) return true;
         inTransaction = false;
         std::string error;

@@ -388,6 +388,26 @@ TEST_F(SettingsStoreFile, AFailedCommitKeepsTheFileAtTheLastFrameAndTheValuesInM
     EXPECT_EQ(SettingsStore::Open(File())->GetString("TilesData"), "bought");
 }
 
+TEST_F(SettingsStoreFile, AFlushTheFileRefusesSaysSo) {
+    auto store = SettingsStore::Open(File());
+    store->SetInt("Storage Cash", 100);
+    // Another connection holding the write lock past the busy timeout: the frame's writes cannot begin.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::CaptureLog log;
+    store->OnFrameStart();
+    store->SetInt("Storage Cash", 40);
+    EXPECT_FALSE(store->Flush());
+    store->OnFrameEnd();
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->SaveProblem().find("progress cannot be saved: cannot begin a write"), std::string::npos);
+    EXPECT_EQ(store->GetInt("Storage Cash"), 40);
+    EXPECT_EQ(SettingsStore::Open(File())->GetInt("Storage Cash"), 100);
+}
+
 // The store keeps a frame's writes as a list to replay in memory should the commit fail; a later
 // write of a key takes over its entry and a clear drops every entry before it. Whatever the frame
 // did, the values in memory after a failed commit are those a store without trouble would hold.
