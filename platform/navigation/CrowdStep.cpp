@@ -121,9 +121,7 @@ void NavigationWorld::BuildNeighbourGrid() {
     m_gridCell = cell;
     m_gridStart.assign(std::size_t(m_gridWidth) * std::size_t(m_gridDepth) + 1, 0);
     m_gridEntries.resize(std::size_t(capacity));
-    m_halfHeights.resize(std::size_t(capacity));
     m_cellOf.resize(std::size_t(capacity));
-    m_bodies.resize(std::size_t(capacity));
     m_near.resize(std::size_t(capacity));
 
     const float invCell = 1.0f / cell;
@@ -132,21 +130,18 @@ void NavigationWorld::BuildNeighbourGrid() {
         const int cz = std::clamp(int((p[2] - m_meshMin.z) * invCell), 0, m_gridDepth - 1);
         return cz * m_gridWidth + cx;
     };
-    // One walk over the large records, in memory order, for what the grid and the passes read of
-    // them; the grid is then sorted from that copy.
+    // From the compact bodies, which hold what the records do (see NoteBody): the large records
+    // of a big crowd are not read here at all.
     for (int i = 0; i < capacity; ++i) {
-        if (i + int(kPrefetchAhead) < capacity) PrefetchObject(m_crowd->getAgent(i + int(kPrefetchAhead)), sizeof(dtCrowdAgent));
         if (m_slotOfCrowdIndex[std::size_t(i)] == kNoSlotIndex) {
             m_cellOf[std::size_t(i)] = -1;
             continue;
         }
-        const dtCrowdAgent& agent = *m_crowd->getAgent(i);
-        const int c = cellIndex(agent.npos);
+        const Body& body = m_bodies[std::size_t(i)];
+        const float at[3] = {body.x, body.y, body.z};
+        const int c = cellIndex(at);
         m_cellOf[std::size_t(i)] = c;
         ++m_gridStart[std::size_t(c) + 1];
-        m_bodies[std::size_t(i)] = {agent.npos[0], agent.npos[1], agent.npos[2], agent.params.radius,
-                                    agent.vel[0],  agent.vel[2],  agent.dvel[0], agent.dvel[2]};
-        m_halfHeights[std::size_t(i)] = agent.params.height * 0.5f;
     }
     for (std::size_t c = 1; c < m_gridStart.size(); ++c) m_gridStart[c] += m_gridStart[c - 1];
     m_gridFill.assign(m_gridStart.begin(), m_gridStart.end() - 1);

@@ -396,6 +396,8 @@ bool NavigationWorld::BuildCrowd(int capacity) {
     m_crowd = std::move(crowd);
     m_crowdCapacity = capacity;
     m_slotOfCrowdIndex.assign(std::size_t(capacity), kNoSlotIndex);
+    m_bodies.assign(std::size_t(capacity), Body{});
+    m_halfHeights.assign(std::size_t(capacity), 0.0f);
     // The re-sort's working lists and its spare record, at the crowd's size now, so that a re-sort
     // in the middle of a battle allocates nothing.
     m_order.reserve(std::size_t(capacity));
@@ -506,6 +508,7 @@ bool NavigationWorld::Join(std::uint32_t slotIndex) {
     slot.loggedOffMesh = false;
     m_slotOfCrowdIndex[std::size_t(index)] = slotIndex;
     UpdateAvoidance(slot);
+    NoteBody(index);
     if (slot.hasDestination) SetAgentDestination(Handle{slotIndex, slot.generation}, slot.destination);
     return true;
 }
@@ -589,6 +592,7 @@ void NavigationWorld::ApplyParams(AgentSlot& slot) {
     params.maxSpeed = slot.stopped ? 0.0f : slot.params.speed;
     params.pathOptimizationRange = slot.params.radius * 30.0f;
     m_crowd->updateAgentParameters(slot.crowdIndex, &params);
+    NoteBody(slot.crowdIndex);
     UpdateAvoidance(slot);
 }
 
@@ -715,7 +719,10 @@ void NavigationWorld::ResetAgentPath(Handle agent) {
     slot->deferred = false;
     slot->failed = false;
     slot->cornerNoted = false;
-    if (slot->crowdIndex >= 0) m_crowd->resetMoveTarget(slot->crowdIndex);
+    if (slot->crowdIndex >= 0) {
+        m_crowd->resetMoveTarget(slot->crowdIndex);  // drops the desired velocity too
+        NoteBody(slot->crowdIndex);
+    }
 }
 
 void NavigationWorld::SetAgentStopped(Handle agent, bool stopped) {
@@ -731,6 +738,7 @@ void NavigationWorld::SetAgentStopped(Handle agent, bool stopped) {
         if (m_crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
             slot->cornerNoted = false;
             m_crowd->resetMoveTarget(slot->crowdIndex);
+            NoteBody(slot->crowdIndex);
         }
     } else if (slot->deferred) {
         slot->deferred = false;
@@ -766,6 +774,7 @@ void NavigationWorld::Rest(AgentSlot& slot) {
     dtVset(agent->dvel, 0, 0, 0);
     dtVset(agent->nvel, 0, 0, 0);
     dtVset(agent->disp, 0, 0, 0);
+    NoteBody(slot.crowdIndex);
     slot.resting = true;
     slot.wake = false;
     slot.drift = glm::vec2(0.0f);
@@ -777,6 +786,13 @@ void NavigationWorld::Wake(AgentSlot& slot) {
     if (!slot.resting) return;
     slot.resting = false;
     m_crowd->getEditableAgent(slot.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+void NavigationWorld::NoteBody(int crowdIndex) {
+    const dtCrowdAgent& agent = *m_crowd->getAgent(crowdIndex);
+    m_bodies[std::size_t(crowdIndex)] = {agent.npos[0], agent.npos[1], agent.npos[2], agent.params.radius,
+                                         agent.vel[0],  agent.vel[2],  agent.dvel[0], agent.dvel[2]};
+    m_halfHeights[std::size_t(crowdIndex)] = agent.params.height * 0.5f;
 }
 
 void NavigationWorld::NoteCorner(int crowdIndex) {
@@ -815,6 +831,7 @@ void NavigationWorld::WalkStraight(AgentSlot& slot) {
     glm::vec3 velocity = length > 1e-3f ? toward * (slot.params.speed / length) : glm::vec3(0.0f);
     slot.cornerNoted = false;
     m_crowd->requestMoveVelocity(slot.crowdIndex, &velocity.x);
+    NoteBody(slot.crowdIndex);
 }
 
 void NavigationWorld::PlanPath(std::uint32_t slotIndex) {
@@ -848,6 +865,7 @@ void NavigationWorld::PlanPath(std::uint32_t slotIndex) {
             slot.failed = true;
             slot.cornerNoted = false;
             m_crowd->resetMoveTarget(slot.crowdIndex);
+            NoteBody(slot.crowdIndex);
             return;
         }
         if (path[count - 1] != slot.targetRef) {
@@ -904,6 +922,7 @@ bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     agent->topologyOptTime = 0.0f;
     slot->cornerNoted = false;
     m_crowd->resetMoveTarget(slot->crowdIndex);
+    NoteBody(slot->crowdIndex);
     slot->pending = false;
     slot->failed = false;
     if (slot->hasDestination) {
@@ -1094,6 +1113,7 @@ void NavigationWorld::ReorderCrowd() {
         dtCrowdAgent& agent = *m_crowd->getEditableAgent(place);
         for (int n = 0; n < agent.nneis; ++n) agent.neis[n].idx = m_newIndexOf[std::size_t(agent.neis[n].idx)];
         m_slots[m_slotOfCrowdIndex[std::size_t(place)]].crowdIndex = place;
+        NoteBody(place);
     }
 }
 

@@ -289,6 +289,8 @@ private:
     int FindNeighbours(int self, const float* pos, float halfHeight, float range, float likely,
                        dtCrowdNeighbour* result) const;
     int ScanNeighbours(int self, const float* pos, float halfHeight, float range, dtCrowdNeighbour* result) const;
+    /// The agent's compact body (m_bodies) from its record, after a change outside the crowd's step.
+    void NoteBody(int crowdIndex);
     /// After the step found the agent's corners: the slot keeps the next one for the game's reads.
     /// Whatever changes the record's target or corners outside the step forgets it.
     void NoteCorner(int crowdIndex);
@@ -348,8 +350,10 @@ private:
     std::vector<GridEntry> m_gridEntries;
     std::vector<int> m_cellOf;
     std::vector<int> m_walkers;  // crowd indices of the agents walking in this update
+    // By crowd index, for every agent in the crowd: StepCrowd keeps them for the walkers, and
+    // whatever changes a record's place, velocities or body outside it calls NoteBody.
     std::vector<Body> m_bodies;
-    std::vector<float> m_halfHeights;  // by crowd index, for the grid
+    std::vector<float> m_halfHeights;
     struct Near {  // a walker's neighbours for the collision passes, and their push on it
         int count;
         int index[6];  // the crowd's neighbour count (checked in CrowdStep.cpp)
