@@ -111,6 +111,18 @@ Step FindStraightPath(const dtNavMesh& mesh, const dtNavMeshQuery& query, const 
         dtVcopy(portalRight, apex);
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = path[0], rightRef = path[0];
+        // One side of the funnel crossed the other: the corner on that side is the next point, and
+        // the funnel starts over from it. True once the path is full or at its end.
+        auto turnAt = [&](const float* corner, int cornerIndex, dtPolyRef cornerRef) {
+            dtVcopy(apex, corner);
+            apexIndex = cornerIndex;
+            const unsigned char flag = cornerRef ? 0 : DT_STRAIGHTPATH_END;
+            const bool done = out.Append(apex, flag, cornerRef) == Step::Done;
+            dtVcopy(portalLeft, apex);
+            dtVcopy(portalRight, apex);
+            leftIndex = rightIndex = apexIndex;
+            return done;
+        };
         for (int i = 0; i < pathSize; ++i) {
             float left[3], right[3];
             if (i + 1 < pathSize) {
@@ -131,14 +143,7 @@ Step FindStraightPath(const dtNavMesh& mesh, const dtNavMeshQuery& query, const 
                     rightRef = i + 1 < pathSize ? path[i + 1] : 0;
                     rightIndex = i;
                 } else {
-                    // The right side crossed the left: the left corner is the next point.
-                    dtVcopy(apex, portalLeft);
-                    apexIndex = leftIndex;
-                    const unsigned char flag = leftRef ? 0 : DT_STRAIGHTPATH_END;
-                    if (out.Append(apex, flag, leftRef) == Step::Done) return Step::Done;
-                    dtVcopy(portalLeft, apex);
-                    dtVcopy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
+                    if (turnAt(portalLeft, leftIndex, leftRef)) return Step::Done;
                     i = apexIndex;
                     continue;
                 }
@@ -150,13 +155,7 @@ Step FindStraightPath(const dtNavMesh& mesh, const dtNavMeshQuery& query, const 
                     leftRef = i + 1 < pathSize ? path[i + 1] : 0;
                     leftIndex = i;
                 } else {
-                    dtVcopy(apex, portalRight);
-                    apexIndex = rightIndex;
-                    const unsigned char flag = rightRef ? 0 : DT_STRAIGHTPATH_END;
-                    if (out.Append(apex, flag, rightRef) == Step::Done) return Step::Done;
-                    dtVcopy(portalLeft, apex);
-                    dtVcopy(portalRight, apex);
-                    leftIndex = rightIndex = apexIndex;
+                    if (turnAt(portalRight, rightIndex, rightRef)) return Step::Done;
                     i = apexIndex;
                     continue;
                 }
