@@ -7,7 +7,8 @@
 // rebuilt each update from a compact copy of the positions, and are always the nearest six within
 // reach. The other passes do what the library's do, in its order (its steering, integration,
 // collision and corridor calls are used as they are; velocity sampling is ours, VelocitySampler.h,
-// scored the same way at a fraction of the cost), with these cuts:
+// scored the same way at a fraction of the cost, and so are a walker's corners and its move over
+// the mesh, CrowdCorridor.h, the corridor's own results for less), with these cuts:
 //  - no off-mesh links (the baked meshes have none) and no checks for polygons gone invalid (the
 //    mesh only changes with a Bake, which rebuilds the crowd);
 //  - a path that ends short of its destination is continued by our own planner, not the library's
