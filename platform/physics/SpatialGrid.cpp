@@ -11,6 +11,7 @@ constexpr float kDefaultCellSize = 5.0f;
 constexpr float kCoordLimit = 1 << 30;
 // Below this many movers the extra list is cheaper to scan than the grid is to rebuild.
 constexpr std::size_t kRebuildThreshold = 16;
+constexpr std::uint32_t kNoCell = UINT32_MAX;
 // Queries test the cells at the edges of their range only when the widest packed item is this many
 // times wider than the narrowest cell's: otherwise the tests cost more than the few cells they skip.
 constexpr float kTrimRatio = 2.0f;
@@ -133,7 +134,8 @@ void SpatialGrid::Rebuild() {
     placed.reserve(m_size);
     int minX = INT32_MAX, maxX = INT32_MIN, minZ = INT32_MAX, maxZ = INT32_MIN;
     for (std::uint32_t id = 0; id < m_items.size(); ++id) {
-        const Item& item = m_items[id];
+        Item& item = m_items[id];
+        item.where = Where::Nowhere;
         if (!item.present || !item.bounds.IsFinite() || HalfSize(item.bounds) > 0.5f * m_cellSize) continue;
         const Placed p{id, CellCoord(0.5f * (item.bounds.min.x + item.bounds.max.x)),
                        CellCoord(0.5f * (item.bounds.min.z + item.bounds.max.z))};
@@ -143,7 +145,6 @@ void SpatialGrid::Rebuild() {
         minZ = std::min(minZ, p.z);
         maxZ = std::max(maxZ, p.z);
     }
-    for (Item& item : m_items) item.where = Where::Nowhere;
     m_packed.clear();
     m_extra.clear();
     m_extraMovers = 0;
@@ -185,19 +186,22 @@ void SpatialGrid::Rebuild() {
         std::size_t cells = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_depth);
         m_cellStart.assign(cells + 1, 0u);
         m_cellHalfSize.assign(cells, 0.0f);
-        // Counting sort by cell, stable in id order so results come in a reproducible order.
-        for (const Placed& p : placed) {
-            std::uint32_t cell = 0;
-            if (PackedCellOf(m_items[p.id].bounds, cell)) ++m_cellStart[cell + 1];
+        // Counting sort by cell, stable in id order so results come in a reproducible order. The
+        // cells are those PackedCellOf would give, from the coordinates found above.
+        for (Placed& p : placed) {
+            const int x = p.x - m_originX, z = p.z - m_originZ;
+            p.cell = (x < 0 || z < 0 || x >= m_width || z >= m_depth) ? kNoCell
+                                                                        : static_cast<std::uint32_t>(z * m_width + x);
+            if (p.cell != kNoCell) ++m_cellStart[p.cell + 1];
         }
         for (std::size_t c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
         m_packed.resize(m_cellStart[cells]);
         std::vector<std::uint32_t>& next = m_next;
         next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
         for (const Placed& p : placed) {
+            if (p.cell == kNoCell) continue;
             Item& item = m_items[p.id];
-            std::uint32_t cell = 0;
-            if (!PackedCellOf(item.bounds, cell)) continue;
+            const std::uint32_t cell = p.cell;
             item.where = Where::Packed;
             item.cell = cell;
             item.index = next[cell]++;

@@ -79,7 +79,8 @@ private:
     enum class Where : std::uint8_t { Nowhere, Packed, Extra };
     struct Placed {
         std::uint32_t id;
-        int x, z;
+        int x, z;                // the cell under the centre of the item's bounds
+        std::uint32_t cell = 0;  // packed cell, or none for strays beyond the packed region
     };
     struct Item {
         Aabb bounds;
