@@ -71,11 +71,7 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 LocalShape SphereCollider::GetLocalShape() const {
-    LocalShape shape;
-    shape.kind = ShapeKind::Sphere;
-    shape.center = GetCenter();
-    shape.radius = m_radius;
-    return shape;
+    return {.kind = ShapeKind::Sphere, .center = GetCenter(), .radius = m_radius};
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
@@ -84,11 +80,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
 }
 
 LocalShape BoxCollider::GetLocalShape() const {
-    LocalShape shape;
-    shape.kind = ShapeKind::Box;
-    shape.center = GetCenter();
-    shape.size = m_size;
-    return shape;
+    return {.kind = ShapeKind::Box, .center = GetCenter(), .size = m_size};
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -107,13 +99,11 @@ void CapsuleCollider::SetDirection(Axis direction) {
 }
 
 LocalShape CapsuleCollider::GetLocalShape() const {
-    LocalShape shape;
-    shape.kind = ShapeKind::Capsule;
-    shape.center = GetCenter();
-    shape.radius = m_radius;
-    shape.height = m_height;
-    shape.axis = static_cast<int>(m_direction);
-    return shape;
+    return {.kind = ShapeKind::Capsule,
+            .center = GetCenter(),
+            .radius = m_radius,
+            .height = m_height,
+            .axis = static_cast<int>(m_direction)};
 }
 
 WorldShape Collider::ComputeWorldShape() const { return GetLocalShape().Place(GetGameObject().GetTransform()); }
