@@ -182,6 +182,12 @@ struct NavigationWorld::AgentSlot {
     bool resting = false;   // stopped and standing still: left out of the crowd's own update
     bool wake = false;      // resting, but a walking neighbour has run into it
     bool loggedOffMesh = false;
+    // A walker's destination moved since the crowd last stepped: `destination` is the latest point
+    // asked for, `earlier` the ones asked for before it since, and target, targetRef and the path's
+    // end are still those of the point before them.
+    bool moved = false;
+    std::uint8_t earlierCount = 0;
+    glm::vec3 earlier[2];
     // The pose between crowd steps, kept here so that a frame without a step reads no crowd record:
     // where the last step left the agent (its record's position until the next step moves, warps
     // or rejoins it), how fast that step moved it (metres per second, x and z), and the crowd's
@@ -404,6 +410,7 @@ bool NavigationWorld::BuildCrowd(int capacity) {
     m_places.reserve(std::size_t(capacity));
     m_sourceOf.resize(std::size_t(capacity));
     m_newIndexOf.resize(std::size_t(capacity));
+    m_movedDestinations.reserve(std::size_t(capacity));
     if (!m_spare) {
         m_spare = std::make_unique<dtCrowdAgent>();
         m_spare->corridor.init(kMaxPathPolys);
@@ -568,6 +575,7 @@ bool NavigationWorld::IsAgentOnNavMesh(Handle agent) const {
 
 
 std::size_t NavigationWorld::PendingPathCount() const {
+    const_cast<NavigationWorld&>(*this).TakeUpDestinations();  // as BakeIfPending
     std::size_t count = 0;
     for (const AgentSlot& slot : m_slots)
         if (slot.used && slot.pending) ++count;
@@ -659,8 +667,29 @@ bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destin
                      slot->owner ? slot->owner->Describe() : std::string("agent"));
         return false;
     }
-    // Units chasing a target ask for their destination every physics step, mostly the same point
-    // (a tower, a unit standing to fight): that needs no new snap to the mesh.
+    // Units chasing a target ask for their destination every physics step, but the crowd reads it
+    // only when it steps. A walker on its planned way (a noted corner means a valid path) keeps the
+    // points asked for, and their snaps to the mesh and the slides of its path's end wait for the
+    // next step (TakeUpDestinations), where they run one after the other while the agent's record
+    // is at hand, as they would have run here. The answer needs no snap: on a mesh where it has
+    // snapped before, every point snaps, since the search widens until it covers the whole mesh.
+    if (slot->hasDestination && slot->snapped && !slot->failed && !slot->deferred && !slot->stopped &&
+        slot->crowdIndex >= 0 && slot->cornerNoted) {
+        if (destination == slot->destination) return true;
+        if (slot->moved && slot->earlierCount == std::size(slot->earlier)) TakeUpDestination(*slot);
+        if (slot->moved) {
+            slot->earlier[slot->earlierCount++] = slot->destination;
+        } else {
+            slot->moved = true;
+            m_movedDestinations.push_back(handle);
+        }
+        slot->destination = destination;
+        return true;
+    }
+    // Only a rebuilt crowd asks so with points waiting: its records start anew from the latest.
+    slot->moved = false;
+    slot->earlierCount = 0;
+    // Mostly the same point (a tower, a unit standing to fight): that needs no new snap to the mesh.
     if (slot->hasDestination && slot->snapped && !slot->failed && !slot->deferred && !slot->stopped &&
         slot->crowdIndex >= 0 && destination == slot->destination) {
         const dtCrowdAgent* agent = m_crowd->getAgent(slot->crowdIndex);
@@ -676,9 +705,14 @@ bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destin
         slot->deferred = true;
         return true;
     }
+    return MoveTarget(handle.index);
+}
+
+bool NavigationWorld::MoveTarget(std::uint32_t slotIndex) {
+    AgentSlot* slot = &m_slots[slotIndex];
     glm::vec3 target;
     dtPolyRef ref = 0;
-    if (!Snap(destination, target, ref)) return false;
+    if (!Snap(slot->destination, target, ref)) return false;
     dtCrowdAgent* agent = m_crowd->getEditableAgent(slot->crowdIndex);
     bool same = slot->snapped && ref == slot->targetRef && glm::distance(target, slot->target) < 1e-3f;
     slot->target = target;
@@ -698,14 +732,41 @@ bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destin
         dtVcopy(agent->targetPos, end);
         if (agent->targetRef == ref && dtVdist(end, &target.x) < 0.05f) return true;
     }
-    Queue(handle.index);
+    Queue(slotIndex);
     WalkStraight(*slot);
     return true;
+}
+
+void NavigationWorld::TakeUpDestinations() {
+    for (Handle handle : m_movedDestinations) {
+        AgentSlot* slot = Find(handle);
+        if (slot) TakeUpDestination(*slot);
+    }
+    m_movedDestinations.clear();
+}
+
+void NavigationWorld::TakeUpDestination(const AgentSlot& slot) const {
+    if (!slot.moved) return;
+    auto& self = const_cast<NavigationWorld&>(*this);  // as BakeIfPending: services are never const objects
+    const auto slotIndex = std::uint32_t(&slot - m_slots.data());
+    AgentSlot& moved = self.m_slots[slotIndex];
+    moved.moved = false;
+    const glm::vec3 latest = moved.destination;
+    const int earlier = moved.earlierCount;
+    moved.earlierCount = 0;
+    if (moved.crowdIndex < 0 || !m_crowd) return;
+    for (int i = 0; i < earlier; ++i) {
+        moved.destination = moved.earlier[i];
+        self.MoveTarget(slotIndex);
+    }
+    moved.destination = latest;
+    self.MoveTarget(slotIndex);
 }
 
 glm::vec3 NavigationWorld::AgentDestination(Handle agent) const {
     const AgentSlot* slot = Find(agent);
     if (!slot) return glm::vec3(0.0f);
+    TakeUpDestination(*slot);
     if (!slot->hasDestination) return AgentPosition(agent);
     return (slot->snapped && !slot->deferred) ? slot->target : slot->destination;
 }
@@ -713,6 +774,7 @@ glm::vec3 NavigationWorld::AgentDestination(Handle agent) const {
 void NavigationWorld::ResetAgentPath(Handle agent) {
     AgentSlot* slot = Find(agent);
     if (!slot) return;
+    TakeUpDestination(*slot);
     slot->hasDestination = false;
     slot->snapped = false;
     slot->pending = false;
@@ -728,6 +790,7 @@ void NavigationWorld::ResetAgentPath(Handle agent) {
 void NavigationWorld::SetAgentStopped(Handle agent, bool stopped) {
     AgentSlot* slot = Find(agent);
     if (!slot || slot->stopped == stopped) return;
+    TakeUpDestination(*slot);
     slot->stopped = stopped;
     if (slot->crowdIndex < 0) return;
     ApplyParams(*slot);
@@ -896,6 +959,7 @@ void NavigationWorld::PlanPath(std::uint32_t slotIndex) {
 bool NavigationWorld::WarpAgent(Handle handle, const glm::vec3& position) {
     AgentSlot* slot = Find(handle);
     if (!slot || !Finite(position)) return false;
+    TakeUpDestination(*slot);
     if (slot->crowdIndex < 0) {
         slot->position = position;
         slot->loggedOffMesh = false;
@@ -968,6 +1032,7 @@ glm::vec3 NavigationWorld::AgentSteeringTarget(Handle handle) const {
 float NavigationWorld::AgentRemainingDistance(Handle handle) const {
     const AgentSlot* slot = Find(handle);
     if (!slot || !slot->hasDestination) return 0.0f;
+    TakeUpDestination(*slot);
     glm::vec3 position = AgentPosition(handle);
     glm::vec3 end = slot->snapped ? slot->target : slot->destination;
     if (slot->crowdIndex < 0 || slot->pending || slot->deferred) return glm::distance(position, end);
@@ -988,13 +1053,16 @@ float NavigationWorld::AgentRemainingDistance(Handle handle) const {
 
 bool NavigationWorld::AgentHasPath(Handle handle) const {
     const AgentSlot* slot = Find(handle);
-    if (!slot || !slot->hasDestination || slot->crowdIndex < 0 || slot->failed) return false;
+    if (!slot || !slot->hasDestination || slot->crowdIndex < 0) return false;
+    TakeUpDestination(*slot);
+    if (slot->failed) return false;
     return m_crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavigationWorld::AgentPathPending(Handle handle) const {
     const AgentSlot* slot = Find(handle);
     if (!slot || !slot->hasDestination || slot->crowdIndex < 0) return false;
+    TakeUpDestination(*slot);
     return slot->pending || Waiting(m_crowd->getAgent(slot->crowdIndex)->targetState);
 }
 
@@ -1198,6 +1266,7 @@ void NavigationWorld::OnUpdate(float deltaTime) {
 }
 
 void NavigationWorld::AdvanceCrowd(float dt) {
+    TakeUpDestinations();
     int budget = m_settings.maxPathRequestsPerUpdate;
     while (budget > 0 && m_pathQueueHead < m_pathQueue.size()) {
         Handle handle = m_pathQueue[m_pathQueueHead++];

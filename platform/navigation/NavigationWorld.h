@@ -196,8 +196,9 @@ public:
     /// In the crowd, on the mesh (false while waiting for a mesh).
     bool IsAgentOnNavMesh(Handle agent) const;
     void SetAgentParams(Handle agent, const NavAgentParams& params);
-    /// Snaps the destination to the mesh and asks for a path. False when the agent is not on a
-    /// mesh (the destination is kept and used once it is) or the point is not finite.
+    /// Snaps the destination to the mesh and asks for a path; for a walker on its way, at the next
+    /// crowd step (the reads below answer as if at once). False when the agent is not on a mesh
+    /// (the destination is kept and used once it is) or the point is not finite.
     bool SetAgentDestination(Handle agent, const glm::vec3& destination);
     /// The snapped destination, or the requested one before it could be snapped.
     glm::vec3 AgentDestination(Handle agent) const;
@@ -268,6 +269,13 @@ private:
     void Leave(AgentSlot& slot);
     void Queue(std::uint32_t slotIndex);
     void PlanPath(std::uint32_t slotIndex);
+    /// The slot's destination snapped to the mesh and taken up by its path: its end slid there, or
+    /// a path asked for. False when the point does not snap.
+    bool MoveTarget(std::uint32_t slotIndex);
+    /// Destinations of walkers that moved since the last crowd step are taken up before the next
+    /// (or before anything reads or changes what they lead to), in the order they were asked for.
+    void TakeUpDestinations();
+    void TakeUpDestination(const AgentSlot& slot) const;
     /// A path that ends short of the destination is planned on from where the agent stands.
     void ContinuePath(std::uint32_t slotIndex);
     void WalkStraight(AgentSlot& slot);
@@ -328,6 +336,7 @@ private:
     std::vector<int> m_sourceOf;
     std::vector<int> m_newIndexOf;
     std::unique_ptr<dtCrowdAgent> m_spare;
+    std::vector<Handle> m_movedDestinations;  // in the order they first moved (see TakeUpDestinations)
 
     // The neighbour grid of StepCrowd: entries sorted by cell, m_gridStart[c] the first of cell c;
     // and the bodies by crowd index, which the steering, avoidance and collision passes read of
