@@ -28,8 +28,7 @@ struct Scene {
     std::vector<NavMeshAgent*> agents;
 
     Scene() {
-        world.AddGroundRectangle({-15, -15}, {15, 15});
-        world.AddBoxObstacle({0, 1, 0}, {6, 1, 0.5f});
+        navigation_testing::AddWalledField(world);
         EXPECT_TRUE(world.Bake());
         for (int side = 0; side < 2; ++side) {
             const float toward = side == 0 ? 1.0f : -1.0f;

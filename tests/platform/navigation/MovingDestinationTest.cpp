@@ -28,8 +28,7 @@ struct Chase {
     std::vector<NavMeshAgent*> chasers;
 
     Chase() {
-        world.AddGroundRectangle({-15, -15}, {15, 15});
-        world.AddBoxObstacle({0, 1, 0}, {6, 1, 0.5f});
+        navigation_testing::AddWalledField(world);
         EXPECT_TRUE(world.Bake());
         for (int i = 0; i < 3; ++i) {
             GameObject& go = GameObject::Create("Unit");

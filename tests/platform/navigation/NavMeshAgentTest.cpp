@@ -26,8 +26,7 @@ float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::v
 class AgentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.AddGroundRectangle({-15, -15}, {15, 15});
-        wall = world.AddBoxObstacle({0, 1, 0}, {6, 1, 0.5f});
+        wall = navigation_testing::AddWalledField(world);
         ASSERT_TRUE(world.Bake());
     }
 

@@ -23,4 +23,10 @@ inline bool InsideWall(const glm::vec3& p, float margin) {
     return dx * dx + dz * dz < margin * margin;
 }
 
+/// The test field: a 30 m square of ground with that wall across its middle. Answers the wall.
+inline std::uint32_t AddWalledField(platform::NavigationWorld& world) {
+    world.AddGroundRectangle({-15, -15}, {15, 15});
+    return world.AddBoxObstacle({0, 1, 0}, {6, 1, 0.5f});
+}
+
 }  // namespace navigation_testing
