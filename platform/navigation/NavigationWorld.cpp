@@ -673,8 +673,10 @@ bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destin
     // next step (TakeUpDestinations), where they run one after the other while the agent's record
     // is at hand, as they would have run here. The answer needs no snap: on a mesh where it has
     // snapped before, every point snaps, since the search widens until it covers the whole mesh.
-    if (slot->hasDestination && slot->snapped && !slot->failed && !slot->deferred && !slot->stopped &&
-        slot->crowdIndex >= 0 && slot->cornerNoted) {
+    // The destination it has is snapped and the crowd's to follow.
+    const bool following = slot->hasDestination && slot->snapped && !slot->failed && !slot->deferred &&
+                           !slot->stopped && slot->crowdIndex >= 0;
+    if (following && slot->cornerNoted) {
         if (destination == slot->destination) return true;
         if (slot->moved && slot->earlierCount == std::size(slot->earlier)) TakeUpDestination(*slot);
         if (slot->moved) {
@@ -690,8 +692,7 @@ bool NavigationWorld::SetAgentDestination(Handle handle, const glm::vec3& destin
     slot->moved = false;
     slot->earlierCount = 0;
     // Mostly the same point (a tower, a unit standing to fight): that needs no new snap to the mesh.
-    if (slot->hasDestination && slot->snapped && !slot->failed && !slot->deferred && !slot->stopped &&
-        slot->crowdIndex >= 0 && destination == slot->destination) {
+    if (following && destination == slot->destination) {
         const dtCrowdAgent* agent = m_crowd->getAgent(slot->crowdIndex);
         if (slot->pending || agent->targetState == DT_CROWDAGENT_TARGET_VALID || Waiting(agent->targetState)) return true;
     }
