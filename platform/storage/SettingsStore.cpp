@@ -513,19 +513,22 @@ struct SettingsStore::Impl {
         }
     }
 
-    // What the frame's list says of `key`: the change that last touched it; `cleared` when the
-    // frame cleared the store and has not written the key since. Neither: SQLite knows.
-    const Change* Pending(std::string_view key, bool& cleared) const {
-        cleared = false;
+    // Whether the frame's list decides what a read of `key` answers: it touched the key last, or it
+    // cleared the store and has not written the key since. `write` is then its write of the key
+    // (of whatever type), or null for a delete or a clear. False: SQLite knows.
+    bool Decides(std::string_view key, const Change*& write) const {
+        write = nullptr;
+        bool cleared = false;
         for (std::size_t i = 0; i < uncommittedCount; ++i) {
             const Change& entry = uncommitted[i];
             if (entry.kind == Change::Kind::RemoveAll) {
                 cleared = true;
             } else if (entry.key == key) {
-                return &entry;
+                if (entry.kind == Change::Kind::Write) write = &entry;
+                return true;
             }
         }
-        return nullptr;
+        return cleared;
     }
 
     // Hands the changes still waiting in the frame's list to SQLite: into the frame's transaction
@@ -725,11 +728,8 @@ bool SettingsStore::RetrySaving() { return m_impl->RetrySaving(); }
 const std::string& SettingsStore::SaveProblem() const { return m_impl->problem; }
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-    bool cleared = false;
-    if (const Change* change = m_impl->Pending(key, cleared))
-        return change->kind == Change::Kind::Write && change->type == ValueType::Int ? static_cast<std::int32_t>(change->integer)
-                                                                                      : defaultValue;
-    if (cleared) return defaultValue;
+    if (const Change* write = nullptr; m_impl->Decides(key, write))
+        return write && write->type == ValueType::Int ? static_cast<std::int32_t>(write->integer) : defaultValue;
     std::int32_t out = defaultValue;
     m_impl->Read(key, ValueType::Int, [&](sqlite3_stmt* stmt) {
         sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
@@ -740,13 +740,11 @@ std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultVal
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
-    bool cleared = false;
-    if (const Change* change = m_impl->Pending(key, cleared)) {
-        if (change->kind != Change::Kind::Write || change->type != ValueType::Float) return defaultValue;
+    if (const Change* write = nullptr; m_impl->Decides(key, write)) {
+        if (!write || write->type != ValueType::Float) return defaultValue;
         // As SQLite gives it back: any NaN comes out as the quiet one.
-        return std::isnan(change->real) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(change->real);
+        return std::isnan(write->real) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(write->real);
     }
-    if (cleared) return defaultValue;
     float out = defaultValue;
     m_impl->Read(key, ValueType::Float, [&](sqlite3_stmt* stmt) {
         // SQLite stores NaN as NULL.
@@ -757,11 +755,8 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    bool cleared = false;
-    if (const Change* change = m_impl->Pending(key, cleared))
-        return change->kind == Change::Kind::Write && change->type == ValueType::String ? change->text
-                                                                                         : std::string(defaultValue);
-    if (cleared) return std::string(defaultValue);
+    if (const Change* write = nullptr; m_impl->Decides(key, write))
+        return write && write->type == ValueType::String ? write->text : std::string(defaultValue);
     std::string out(defaultValue);
     m_impl->Read(key, ValueType::String, [&](sqlite3_stmt* stmt) {
         const void* bytes = sqlite3_column_blob(stmt, 1);
@@ -794,9 +789,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
-    bool cleared = false;
-    if (const Change* change = m_impl->Pending(key, cleared)) return change->kind == Change::Kind::Write;
-    if (cleared) return false;
+    if (const Change* write = nullptr; m_impl->Decides(key, write)) return write != nullptr;
     Connection& c = *m_impl->conn;
     if (!c.has) return false;
     Use use{c.has};
